@@ -1,0 +1,143 @@
+// Tunes through ALSA's "default" playback device (which reaches PulseAudio or
+// PipeWire on desktops). Any failure turns the player silent for the rest of
+// the run; the tune's timing is kept either way by a monotonic deadline.
+#include "terminal/sound_player.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <numbers>
+#include <thread>
+
+#if TALLIMOR_HAVE_ALSA
+#include <alsa/asoundlib.h>
+#endif
+
+namespace tallimor {
+namespace {
+
+constexpr double kAmplitude = 0.2 * 32767;  // a modest volume
+constexpr double kFadeMs = 4;               // fade at each edge of a tone
+#if TALLIMOR_HAVE_ALSA
+constexpr unsigned kLatencyUs = 100000;
+// A late finish beyond this means the device has stalled; stop using it.
+constexpr auto kStallLimit = std::chrono::seconds(1);
+#endif
+
+// The sample index at which a point in time (ms from the tune's start) falls.
+std::size_t sampleAt(double ms, int sampleRate) {
+  return static_cast<std::size_t>(std::llround(ms * sampleRate / 1000.0));
+}
+
+#if TALLIMOR_HAVE_ALSA
+// Swallows ALSA's own messages; the screen belongs to the full-screen display.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
+
+}  // namespace
+
+std::vector<std::int16_t> toneSamples(const std::vector<Note>& notes, int sampleRate) {
+  std::vector<std::int16_t> samples;
+  double startMs = 0;
+  for (const Note& note : notes) {
+    const std::size_t begin = sampleAt(startMs, sampleRate);
+    const std::size_t soundEnd = sampleAt(startMs + note.soundMs, sampleRate);
+    startMs += note.soundMs + note.silentMs;
+    const std::size_t end = sampleAt(startMs, sampleRate);
+    samples.resize(end, 0);
+    if (note.frequencyHz <= 0 || soundEnd <= begin) continue;
+    const std::size_t count = soundEnd - begin;
+    const double fade = std::min(kFadeMs * sampleRate / 1000.0, static_cast<double>(count) / 2);
+    const double step = 2 * std::numbers::pi * note.frequencyHz / sampleRate;
+    for (std::size_t i = 0; i < count; ++i) {
+      const double edge = static_cast<double>(std::min(i, count - 1 - i));
+      const double gain = edge < fade ? edge / fade : 1.0;
+      samples[begin + i] =
+          static_cast<std::int16_t>(std::lround(kAmplitude * gain * std::sin(step * i)));
+    }
+  }
+  return samples;
+}
+
+SoundPlayer::SoundPlayer() {
+  const char* setting = std::getenv("TALLIMOR_SOUND");
+  const bool switchedOff = setting != nullptr && std::strcmp(setting, "off") == 0;
+#if TALLIMOR_HAVE_ALSA
+  silent_ = switchedOff;
+#else
+  (void)switchedOff;
+  silent_ = true;
+#endif
+}
+
+SoundPlayer::~SoundPlayer() { fallSilent(); }
+
+void SoundPlayer::play(const std::vector<Note>& notes) {
+  using Clock = std::chrono::steady_clock;
+  double totalMs = 0;
+  for (const Note& note : notes) totalMs += note.soundMs + note.silentMs;
+  const Clock::time_point deadline =
+      Clock::now() + std::chrono::duration_cast<Clock::duration>(
+                         std::chrono::duration<double, std::milli>(totalMs));
+  if (!silent_ && totalMs > 0) {
+    if (!openDevice() || !writeAll(toneSamples(notes, kToneSampleRate))) fallSilent();
+#if TALLIMOR_HAVE_ALSA
+    if (Clock::now() > deadline + kStallLimit) fallSilent();
+#endif
+  }
+  std::this_thread::sleep_until(deadline);
+}
+
+#if TALLIMOR_HAVE_ALSA
+
+bool SoundPlayer::openDevice() {
+  if (pcm_ != nullptr) return true;
+  snd_lib_error_set_handler(quietAlsa);
+  snd_pcm_t* pcm = nullptr;
+  // Opened without blocking so a busy or missing device cannot hang us.
+  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return false;
+  pcm_ = pcm;
+  return snd_pcm_nonblock(pcm, 0) >= 0 &&
+         snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
+                            kToneSampleRate, 1, kLatencyUs) >= 0;
+}
+
+bool SoundPlayer::writeAll(const std::vector<std::int16_t>& samples) {
+  auto* pcm = static_cast<snd_pcm_t*>(pcm_);
+  if (snd_pcm_prepare(pcm) < 0) return false;
+  std::size_t done = 0;
+  while (done < samples.size()) {
+    snd_pcm_sframes_t written = snd_pcm_writei(pcm, samples.data() + done, samples.size() - done);
+    if (written < 0) {
+      // An underrun or an interrupting signal: recover and carry on.
+      if (snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) return false;
+      continue;
+    }
+    done += static_cast<std::size_t>(written);
+  }
+  int drained;
+  do {
+    drained = snd_pcm_drain(pcm);
+  } while (drained == -EINTR);
+  return drained >= 0;
+}
+
+void SoundPlayer::fallSilent() {
+  silent_ = true;
+  if (pcm_ != nullptr) snd_pcm_close(static_cast<snd_pcm_t*>(pcm_));
+  pcm_ = nullptr;
+}
+
+#else
+
+bool SoundPlayer::openDevice() { return false; }
+
+bool SoundPlayer::writeAll(const std::vector<std::int16_t>&) { return false; }
+
+void SoundPlayer::fallSilent() { silent_ = true; }
+
+#endif
+
+}  // namespace tallimor
