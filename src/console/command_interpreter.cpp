@@ -1,0 +1,83 @@
+// Command lines understood by the interpreter, and how each is carried out.
+#include "console/command_interpreter.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <utility>
+
+#include "console/shell_commands.h"
+
+namespace tallimor {
+namespace {
+
+constexpr std::string_view kBadCommand = "Bad command or file name";
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return out;
+}
+
+std::string_view trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// Drops a trailing "/w" switch (any case) from a listing's argument.
+std::string_view withoutWideSwitch(std::string_view argument) {
+  argument = trim(argument);
+  if (argument.size() >= 2 && argument[argument.size() - 2] == '/' &&
+      (argument.back() == 'w' || argument.back() == 'W')) {
+    argument.remove_suffix(2);
+  }
+  return trim(argument);
+}
+
+}  // namespace
+
+std::string CommandInterpreter::executableFor(std::string_view programName) {
+  static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kPrograms{{
+      {"TM15_H", "tallimor-help"},
+      {"RNK_HELP", "tallimor-entry-help"},
+      {"TM15", "tallimor"},
+  }};
+  std::string name = upper(programName);
+  if (name.size() > 4 && name.ends_with(".EXE")) name.resize(name.size() - 4);
+  for (const auto& [dosName, executable] : kPrograms) {
+    if (name == dosName) return std::string(executable);
+  }
+  return "";
+}
+
+void CommandInterpreter::run(std::string_view commandLine, TextScreen& screen, Device& device) {
+  std::string_view line = trim(commandLine);
+  std::size_t blank = line.find_first_of(" \t");
+  std::string_view word = line.substr(0, blank);
+  std::string_view argument = blank == std::string_view::npos ? "" : line.substr(blank + 1);
+  std::string command = upper(word);
+
+  if (command == "DIR") {
+    listDirectory(screen, withoutWideSwitch(argument), setup_.driveDirectory);
+    return;
+  }
+  if (command == "DEL" || command == "ERASE") {
+    deleteFile(screen, trim(argument), setup_.driveDirectory);
+    return;
+  }
+  std::string executable = executableFor(word);
+  if (!executable.empty()) {
+    std::string path = setup_.programDirectory;
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += executable;
+    if (device.runProgram(path, {})) return;
+  }
+  if (screen.column() != 1) screen.lineEnd();
+  screen.writeRaw(kBadCommand);
+  screen.lineEnd();
+}
+
+}  // namespace tallimor

@@ -1,0 +1,58 @@
+// Failures of console and file operations, and the non-local exits of the
+// program. A failing operation throws Failure with its failure code; the
+// main loop hands it to the trap in force.
+#pragma once
+
+#include <exception>
+#include <string>
+
+namespace tallimor {
+
+// The failure codes the traps may show to the user.
+enum FailureCode : int {
+  kIllegalFunctionCall = 5,
+  kOverflow = 6,
+  kOutOfMemory = 7,
+  kDivisionByZero = 11,
+  kOutOfStringSpace = 14,
+  kDeviceTimeout = 24,
+  kDeviceFault = 25,
+  kOutOfPaper = 27,
+  kBadFileNameOrNumber = 52,
+  kFileNotFound = 53,
+  kBadFileMode = 54,
+  kFileAlreadyOpen = 55,
+  kDeviceIoError = 57,
+  kBadRecordLength = 59,
+  kDiskFull = 61,
+  kBadRecordNumber = 63,
+  kBadFileName = 64,
+  kTooManyFiles = 67,
+  kDeviceUnavailable = 68,
+  kPermissionDenied = 70,
+  kDiskNotReady = 71,
+  kDiskMediaError = 72,
+  kPathFileAccessError = 75,
+  kPathNotFound = 76,
+};
+
+// A failed console or file operation, carrying its failure code.
+struct Failure : std::exception {
+  explicit Failure(int failureCode) : code(failureCode) {}
+  const char* what() const noexcept override { return "tallimor failure"; }
+  int code;
+};
+
+// Thrown by a device when its input is gone for good: the script of a test
+// has no keys left, or the terminal hung up. Not a std::exception, so the
+// program's own catch-alls let it through.
+struct InputExhausted {};
+
+// Thrown when the program ends in an orderly way (the exit screen).
+struct ProgramEnd {
+  int exitStatus = 0;
+  // Printed after the terminal is restored, when not empty.
+  std::string message;
+};
+
+}  // namespace tallimor

@@ -1,0 +1,376 @@
+// The terminal device over ncursesw.
+#include "terminal/terminal_device.h"
+
+#include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "console/failure.h"
+#include "console/keys.h"
+#include "terminal/code_page.h"
+#include "terminal/colour_map.h"
+
+namespace tallimor {
+namespace {
+
+// What a fatal signal handler needs to put the terminal right; filled once
+// at start-up, so the handler only calls async-signal-safe functions.
+struct TerminalRescue {
+  bool armed = false;
+  termios original{};
+  char resetSequence[128] = {};
+  std::size_t resetLength = 0;
+};
+TerminalRescue rescue;
+
+volatile sig_atomic_t hangupSignal = 0;
+
+void onHangup(int signal) { hangupSignal = signal; }
+
+void onFatalSignal(int signal) {
+  if (rescue.armed) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &rescue.original);
+    ssize_t ignored = write(STDOUT_FILENO, rescue.resetSequence, rescue.resetLength);
+    (void)ignored;
+  }
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+void appendCapability(const char* name) {
+  char* value = tigetstr(const_cast<char*>(name));
+  if (value == nullptr || value == reinterpret_cast<char*>(-1)) return;
+  std::size_t length = std::strlen(value);
+  if (rescue.resetLength + length >= sizeof rescue.resetSequence) return;
+  std::memcpy(rescue.resetSequence + rescue.resetLength, value, length);
+  rescue.resetLength += length;
+}
+
+void installSignalHandlers() {
+  // The list must survive a stray Ctrl-C or Ctrl-\: they do nothing here.
+  signal(SIGINT, SIG_IGN);
+  signal(SIGQUIT, SIG_IGN);
+  struct sigaction hangup {};
+  hangup.sa_handler = onHangup;
+  sigemptyset(&hangup.sa_mask);
+  sigaction(SIGHUP, &hangup, nullptr);
+  sigaction(SIGTERM, &hangup, nullptr);
+  for (int fatal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) signal(fatal, onFatalSignal);
+}
+
+int translateCharacter(wint_t wc, bool utf8) {
+  switch (wc) {
+    case '\r':
+    case '\n':
+      return kKeyEnter;
+    case 8:
+    case 127:
+      return kKeyBackspace;
+    default:
+      break;
+  }
+  if (wc < 32) return static_cast<int>(wc);
+  if (wc < 127) return static_cast<int>(wc);
+  if (!utf8) return kKeyUnknown;
+  std::optional<std::uint8_t> byte = byteFor(static_cast<char32_t>(wc));
+  return byte ? *byte : kKeyUnknown;
+}
+
+int translateKeyCode(wint_t code) {
+  switch (code) {
+    case KEY_ENTER:
+      return kKeyEnter;
+    case KEY_BACKSPACE:
+      return kKeyBackspace;
+    case KEY_UP:
+      return kKeyUp;
+    case KEY_DOWN:
+      return kKeyDown;
+    case KEY_LEFT:
+      return kKeyLeft;
+    case KEY_RIGHT:
+      return kKeyRight;
+    case KEY_HOME:
+      return kKeyHome;
+    case KEY_END:
+      return kKeyEnd;
+    case KEY_PPAGE:
+      return kKeyPageUp;
+    case KEY_NPAGE:
+      return kKeyPageDown;
+    case KEY_IC:
+      return kKeyInsert;
+    case KEY_DC:
+      return kKeyDelete;
+    default:
+      break;
+  }
+  if (code >= KEY_F(1) && code <= KEY_F(10)) return kKeyF1 + static_cast<int>(code - KEY_F(1));
+  if (code == KEY_F(11)) return kKeyF11;
+  if (code == KEY_F(12)) return kKeyF12;
+  return kKeyUnknown;
+}
+
+}  // namespace
+
+TerminalDevice::TerminalDevice() : shown_(std::make_unique<TextScreen>()) {
+  std::setlocale(LC_ALL, "");
+  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  rescue.armed = tcgetattr(STDIN_FILENO, &rescue.original) == 0;
+  installSignalHandlers();
+  set_escdelay(25);
+  if (initscr() == nullptr) std::exit(1);
+  active_ = true;
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  idlok(stdscr, TRUE);
+  if (has_colors()) {
+    start_color();
+    colours_ = COLORS;
+  }
+  appendCapability("sgr0");
+  appendCapability("cnorm");
+  appendCapability("rmcup");
+}
+
+TerminalDevice::~TerminalDevice() { shutdown(); }
+
+void TerminalDevice::shutdown() {
+  if (!active_) return;
+  active_ = false;
+  endwin();
+  rescue.armed = false;
+}
+
+bool TerminalDevice::fitsScreen() const { return COLS >= kScreenColumns && LINES >= kTextRows; }
+
+short TerminalDevice::colourPair(int fg, int bg) {
+  if (colours_ == 0) return 0;
+  auto found = pairs_.find({fg, bg});
+  if (found != pairs_.end()) return found->second;
+  short pair = static_cast<short>(pairs_.size() + 1);
+  if (pair >= COLOR_PAIRS) return 0;
+  init_pair(pair, terminalColour(fg, false, colours_).index, terminalColour(bg, true, colours_).index);
+  pairs_.emplace(std::make_pair(fg, bg), pair);
+  return pair;
+}
+
+void TerminalDevice::drawTooSmallNotice() {
+  erase();
+  const char* lines[] = {"Tallimor needs a terminal of at least", "80 columns and 24 rows.",
+                         "Please make this one larger."};
+  int row = 0;
+  for (const char* line : lines) {
+    if (row >= LINES) break;
+    mvaddnstr(row++, 0, line, COLS);
+  }
+  std::string size = std::to_string(COLS) + "x" + std::to_string(LINES) + " now";
+  if (row < LINES) mvaddnstr(row, 0, size.c_str(), COLS);
+  refresh();
+}
+
+void TerminalDevice::draw() {
+  if (!fitsScreen()) {
+    drawTooSmallNotice();
+    return;
+  }
+  const TextScreen& screen = *shown_;
+  const int rows = LINES >= kScreenRows ? kScreenRows : kTextRows;
+  for (int row = 1; row <= rows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = screen.cell(row, column);
+      TerminalColour fg = terminalColour(cell.fg, false, colours_);
+      attr_t attributes = fg.bold ? A_BOLD : A_NORMAL;
+      wchar_t glyph[2] = {static_cast<wchar_t>(utf8_ || cell.ch < 128 ? glyphFor(cell.ch) : U'?'),
+                          L'\0'};
+      cchar_t shown;
+      setcchar(&shown, glyph, attributes, colourPair(cell.fg, cell.bg), nullptr);
+      mvadd_wch(row - 1, column - 1, &shown);
+    }
+  }
+  int cursorRow = screen.row() - 1;
+  if (cursorRow >= rows) cursorRow = rows - 1;
+  move(cursorRow, screen.column() - 1);
+  refresh();
+}
+
+void TerminalDevice::present(const TextScreen& screen) {
+  *shown_ = screen;
+  draw();
+}
+
+void TerminalDevice::skipUnknownSequence() {
+  // An escape sequence of a key ncurses does not know arrives as Esc and the
+  // bytes behind it, all at once. Read them up to the sequence's final byte.
+  timeout(0);
+  wint_t wc = 0;
+  int kind = get_wch(&wc);
+  if (kind != OK) return;
+  if (wc == '[') {
+    for (int i = 0; i < 32; ++i) {
+      if (get_wch(&wc) != OK) return;
+      if (wc >= 0x40 && wc <= 0x7e) return;
+    }
+  } else if (wc == 'O') {
+    get_wch(&wc);
+  }
+}
+
+std::optional<int> TerminalDevice::readTerminalKey(int timeoutMs) {
+  const std::int64_t deadline = monotonicMs() + timeoutMs;
+  int failures = 0;
+  for (;;) {
+    if (hangupSignal != 0) throw InputExhausted{};
+    // Wake now and then to notice a hang-up even while waiting without limit.
+    int wait = 250;
+    if (timeoutMs >= 0) {
+      std::int64_t left = deadline - monotonicMs();
+      if (left <= 0) return std::nullopt;
+      if (left < wait) wait = static_cast<int>(left);
+    }
+    timeout(wait);
+    wint_t wc = 0;
+    int kind = get_wch(&wc);
+    if (kind == ERR) {
+      // A closed terminal reads as end of input at once, again and again.
+      pollfd input{STDIN_FILENO, POLLIN, 0};
+      if (poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+        throw InputExhausted{};
+      }
+      if (++failures > 1000) throw InputExhausted{};
+      continue;
+    }
+    failures = 0;
+    if (kind == KEY_CODE_YES) {
+      if (wc == KEY_RESIZE) {
+        erase();
+        draw();
+        continue;
+      }
+      if (wc == KEY_MOUSE) continue;
+      return translateKeyCode(wc);
+    }
+    if (wc == kKeyEsc) {
+      timeout(0);
+      wint_t next = 0;
+      int more = get_wch(&next);
+      if (more == ERR) return kKeyEsc;
+      unget_wch(next);
+      skipUnknownSequence();
+      return kKeyUnknown;
+    }
+    return translateCharacter(wc, utf8_);
+  }
+}
+
+std::optional<int> TerminalDevice::waitKey(int timeoutMs, bool consume) {
+  if (!peeked_) {
+    const std::int64_t deadline = monotonicMs() + timeoutMs;
+    for (;;) {
+      int left = timeoutMs < 0 ? -1 : static_cast<int>(deadline - monotonicMs());
+      if (timeoutMs >= 0 && left < 0) left = 0;
+      peeked_ = readTerminalKey(left);
+      if (!peeked_) return std::nullopt;
+      // Keys typed while the screen cannot be seen are dropped.
+      if (fitsScreen()) break;
+      peeked_.reset();
+      beep();
+    }
+  }
+  std::optional<int> key = peeked_;
+  if (consume) peeked_.reset();
+  return key;
+}
+
+std::int64_t TerminalDevice::monotonicMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::tm TerminalDevice::localTime() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+void TerminalDevice::beep() {
+  // A pasted line far too long must not ring for every refused key.
+  std::int64_t now = monotonicMs();
+  if (now - lastBeepMs_ < 200) return;
+  lastBeepMs_ = now;
+  ::beep();
+}
+
+void TerminalDevice::playNotes(const std::vector<Note>& notes) { sound_.play(notes); }
+
+bool TerminalDevice::runProgram(const std::string& path, const std::vector<std::string>& args) {
+  if (access(path.c_str(), X_OK) != 0) return false;
+  std::vector<std::string> argvStrings{path};
+  argvStrings.insert(argvStrings.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& arg : argvStrings) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  // The child must not be stopped alone by Ctrl-Z while this process waits
+  // for it: both ignore it for the child's lifetime.
+  struct sigaction stop {};
+  struct sigaction previousStop {};
+  stop.sa_handler = SIG_IGN;
+  sigemptyset(&stop.sa_mask);
+
+  def_prog_mode();
+  endwin();
+  sigaction(SIGTSTP, &stop, &previousStop);
+
+  int report[2];
+  bool started = false;
+  if (pipe2(report, O_CLOEXEC) == 0) {
+    pid_t child = fork();
+    if (child == 0) {
+      execv(path.c_str(), argv.data());
+      int error = errno;
+      ssize_t ignored = write(report[1], &error, sizeof error);
+      (void)ignored;
+      _exit(127);
+    }
+    close(report[1]);
+    if (child > 0) {
+      int error = 0;
+      ssize_t got;
+      do {
+        got = read(report[0], &error, sizeof error);
+      } while (got < 0 && errno == EINTR);
+      started = got == 0;
+      int status = 0;
+      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+    close(report[0]);
+  }
+
+  sigaction(SIGTSTP, &previousStop, nullptr);
+  reset_prog_mode();
+  // The program drew over the whole terminal: repaint everything next time.
+  clearok(curscr, TRUE);
+  draw();
+  return started;
+}
+
+}  // namespace tallimor

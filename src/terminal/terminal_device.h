@@ -1,0 +1,59 @@
+// The real machine: the controlling terminal through ncursesw, the sound
+// system, and programs run with the terminal handed to them.
+//
+// Frames are rendered only when the console is about to wait, and ncurses
+// sends only the cells that changed since the last frame. The 80x25 screen
+// sits in the top-left corner of a larger terminal; a terminal smaller than
+// 80x24 shows a notice until it is made larger. The terminal is restored on
+// every way out: a normal end, Ctrl-Z (and fg), a fatal signal.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "console/device.h"
+#include "terminal/sound_player.h"
+
+namespace tallimor {
+
+class TerminalDevice : public Device {
+ public:
+  TerminalDevice();
+  ~TerminalDevice() override;
+  TerminalDevice(const TerminalDevice&) = delete;
+  TerminalDevice& operator=(const TerminalDevice&) = delete;
+
+  void present(const TextScreen& screen) override;
+  std::optional<int> waitKey(int timeoutMs, bool consume) override;
+  std::int64_t monotonicMs() override;
+  std::tm localTime() override;
+  void beep() override;
+  void playNotes(const std::vector<Note>& notes) override;
+  bool runProgram(const std::string& path, const std::vector<std::string>& args) override;
+
+  // Gives the terminal back as it was found; safe to call more than once.
+  void shutdown();
+
+ private:
+  bool fitsScreen() const;
+  void draw();
+  void drawTooSmallNotice();
+  short colourPair(int fg, int bg);
+  // Reads one key from the terminal, handling resizes; nullopt on timeout.
+  std::optional<int> readTerminalKey(int timeoutMs);
+  // Skips the rest of an escape sequence ncurses did not know.
+  void skipUnknownSequence();
+
+  std::unique_ptr<TextScreen> shown_;  // the last frame presented
+  std::optional<int> peeked_;
+  std::map<std::pair<int, int>, short> pairs_;
+  SoundPlayer sound_;
+  int colours_ = 0;
+  bool utf8_ = true;
+  bool active_ = false;
+  std::int64_t lastBeepMs_ = -1000;
+};
+
+}  // namespace tallimor

@@ -1,0 +1,156 @@
+// The main data-entry screen, its command words and the File menu.
+#include "workspace/main_loop.h"
+
+#include <string>
+
+#include "workspace/input_classifier.h"
+#include "workspace/new_file.h"
+#include "workspace/start_menu.h"
+
+namespace tallimor {
+namespace {
+
+const std::string kEqualsRule = " " + std::string(79, '=');
+const std::string kDashRule = " " + std::string(79, '-');
+
+void runScreen(const Screen& screen, Console& console, Workspace& ws) {
+  if (screen) screen(console, ws);
+}
+
+// Rows 1 to 4, the list window and the rules, the status line and the help.
+void drawMainScreen(Console& console, Workspace& ws) {
+  console.clearScreen();
+  console.printText("");
+  console.printText(" ------------------------------ Tallimor 1.5 ------------------------------");
+  console.printText(" Tallimor: the marks of a class, kept, summed up and printed  || ",
+                    Ending::None);
+  console.printText(ws.fileName);
+  console.printText(kEqualsRule);
+
+  console.locate(5);
+  const int first = ws.dataCount < 12 ? 1 : ws.dataCount - 11;
+  for (int i = first; i <= ws.dataCount; ++i) {
+    console.printNumber(static_cast<float>(i));
+    console.printText(" : ", Ending::None);
+    console.printNumber(ws.DataList[static_cast<std::size_t>(i)], Ending::LineEnd);
+  }
+
+  console.locate(17);
+  console.printText(kDashRule);
+  console.locate(19);
+  console.printText(kDashRule);
+  static constexpr int kStatusColours[] = {-1, 2, 4, 14};
+  if (ws.statusColor >= 1 && ws.statusColor <= 3) {
+    console.setColor(kStatusColours[ws.statusColor]);
+  }
+  console.printText(ws.statusText);
+  console.setColor(0);
+  console.locate(21);
+  console.printText(kEqualsRule);
+  console.printText(" Input <help>=help <start>=start <file>=file <edit>=edit <scan>=scan.");
+  console.printText(kEqualsRule);
+}
+
+void fileMenu(Console& console, Workspace& ws, const MainLoopScreens& screens) {
+  console.clearScreen();
+  console.printText("");
+  console.printText("                                   File  Menu");
+  console.printText(" " + std::string(75, '-'));
+  for (const char* line : {" 1. New", " 2. Open", " 3. Save", " 4. Print", " 5. Help",
+                           " 6. Exit Menu", " 7. Exit The Program"}) {
+    console.printText(line);
+  }
+  console.printText("");
+  console.printText(" Press number to choose.");
+
+  std::string key = console.readKey();
+  if (key == "1") {
+    SaveAnswer answer = askToSave(console);
+    if (answer == SaveAnswer::Cancel) return;
+    if (answer == SaveAnswer::Yes) runScreen(screens.saveFile, console, ws);
+    newFile(ws);
+  } else if (key == "2") {
+    runScreen(screens.openFile, console, ws);
+  } else if (key == "3") {
+    runScreen(screens.saveFile, console, ws);
+  } else if (key == "4") {
+    runScreen(screens.printingMenu, console, ws);
+  } else if (key == "5") {
+    console.runShell("TM15_H.EXE");
+  } else if (key == "7") {
+    SaveAnswer answer = askToSave(console);
+    if (answer == SaveAnswer::Cancel) return;
+    if (answer == SaveAnswer::Yes) runScreen(screens.saveFile, console, ws);
+    exitScreen(console);
+  }
+  // Esc, "6" and every other key return to the main screen.
+}
+
+void runCommandWord(Console& console, Workspace& ws, const MainLoopScreens& screens) {
+  ws.typedLine = lowerCase(ws.typedLine);
+  if (ws.typedLine == "file") {
+    ws.statusText = " Input right .";
+    ws.statusColor = 0;
+    fileMenu(console, ws, screens);
+    return;
+  }
+  // Blanks around the word pass the classifier but not this comparison:
+  // such a line runs nothing.
+  if (ws.typedLine == "help") {
+    console.runShell("RNK_HELP.EXE");
+  } else if (ws.typedLine == "scan") {
+    runScreen(screens.dataScanning, console, ws);
+  } else if (ws.typedLine == "start") {
+    runScreen(screens.sumUpInteractive, console, ws);
+  } else if (ws.typedLine == "edit") {
+    runScreen(screens.editMenu, console, ws);
+  }
+  ws.statusText = " Input right.";
+  ws.statusColor = 0;
+}
+
+}  // namespace
+
+void mainLoopPass(Console& console, Workspace& ws, const MainLoopScreens& screens) {
+  armTrap(ws, Trap::CrashTrap);
+  drawMainScreen(console, ws);
+  if (ws.dataCount >= kListCapacity) {
+    // Shown from the next pass on, unless this line sets another status.
+    ws.statusText = " Warning !  Data memory is full !!! ( Max=10000)";
+    ws.statusColor = 1;
+  }
+  console.locate(18);
+  ws.typedLine = console.inputLine(" Input Data/Command : ", false);
+  InputKind kind = classifyInput(ws, ws.typedLine);
+  armTrap(ws, Trap::CrashTrap);
+
+  switch (kind) {
+    case InputKind::Empty:
+      ws.statusText = " No number .";
+      ws.statusColor = 3;
+      break;
+    case InputKind::Number:
+      if (ws.dataCount < kListCapacity) {
+        ++ws.dataCount;
+        ws.DataList[static_cast<std::size_t>(ws.dataCount)] = inputValue(ws.typedLine);
+        ws.statusText = " Input right .";
+        ws.statusColor = 1;
+      }
+      break;
+    case InputKind::CommandWord:
+      runCommandWord(console, ws, screens);
+      break;
+    case InputKind::Bad:
+      ws.statusText = " Error data or command !!!";
+      ws.statusColor = 2;
+      break;
+  }
+}
+
+void mainLoop(Console& console, Workspace& ws, const MainLoopScreens& screens) {
+  for (;;) {
+    runTrapped(console, ws, screens, [&] { mainLoopPass(console, ws, screens); });
+  }
+}
+
+}  // namespace tallimor

@@ -1,0 +1,51 @@
+// The main loop: the main data-entry screen, its command words and the File
+// menu. Every screen returns here and every trap that does not end the
+// program continues at its head (MainLoopTop).
+#pragma once
+
+#include <functional>
+
+#include "console/console.h"
+#include "workspace/workspace.h"
+
+namespace tallimor {
+
+// A screen entered from the main loop.
+using Screen = std::function<void(Console&, Workspace&)>;
+// A trap's handling of a failure code.
+using TrapHandler = std::function<void(Console&, Workspace&, int code)>;
+
+// The screens and traps that the higher layers supply. A screen left empty
+// returns at once, as File menu "6" does.
+struct MainLoopScreens {
+  Screen editMenu;
+  Screen dataScanning;
+  Screen sumUpInteractive;
+  Screen openFile;
+  Screen saveFile;
+  Screen printingMenu;
+  // The offer to reload an emergency file, run once before the first pass.
+  Screen offerRestore;
+  // Crash handling; when empty the program ends, reporting the code.
+  TrapHandler crashTrap;
+  // The traps of later screens, by the trap they handle.
+  std::function<bool(Console&, Workspace&, Trap, int code)> otherTraps;
+};
+
+// Runs the loop from MainLoopTop; returns never (ProgramEnd leaves it).
+[[noreturn]] void mainLoop(Console& console, Workspace& ws, const MainLoopScreens& screens);
+
+// One pass from MainLoopTop: draws the main screen, reads and acts on one
+// line. Failures go to the caller.
+void mainLoopPass(Console& console, Workspace& ws, const MainLoopScreens& screens);
+
+// Hands a failure to the trap in force; returns when the program continues
+// at MainLoopTop.
+void handleFailure(Console& console, Workspace& ws, const MainLoopScreens& screens, int code);
+
+// Runs a step of the program, handing any failure to the trap in force.
+// Returns false when a failure interrupted it.
+bool runTrapped(Console& console, Workspace& ws, const MainLoopScreens& screens,
+                const std::function<void()>& step);
+
+}  // namespace tallimor

@@ -1,0 +1,35 @@
+// newFile resets the list, its result and its name; it keeps the divide
+// thresholds, the print settings, the printer columns and the typed line.
+#include "workspace/new_file.h"
+
+#include <algorithm>
+
+namespace tallimor {
+
+void newFile(Workspace& ws) {
+  std::fill(ws.DataList.begin() + 1, ws.DataList.end(), 0.0F);
+  ws.resultValid = 0;
+  ws.setFileHeader(kFileHeader);
+  ws.resultSum = 0;
+  ws.resultAverage = 0;
+  ws.dataCount = 0;
+  std::fill(ws.bandCounts.begin() + 1, ws.bandCounts.end(), std::int16_t{0});
+  ws.resultDivideCount = 0;
+  ws.resultAboveCount = 0;
+  ws.resultBelowCount = 0;
+  ws.statusText = "";
+  ws.statusColor = 0;
+  ws.fileName = "No name";
+  ws.filePath = "";
+}
+
+SaveAnswer askToSave(Console& console) {
+  console.printText(" If the file has not been saved, you may lost your data.");
+  console.printText(" Save it now? Y/N/C(cancel) ");
+  std::string key = console.readKey();
+  if (key == "y" || key == "Y") return SaveAnswer::Yes;
+  if (key == "n" || key == "N") return SaveAnswer::No;
+  return SaveAnswer::Cancel;
+}
+
+}  // namespace tallimor

@@ -1,0 +1,70 @@
+// The traps' handling of a failure. Each ends by returning, which continues
+// the program at MainLoopTop, or by ending the program.
+#include <new>
+#include <stdexcept>
+#include <string>
+
+#include "console/failure.h"
+#include "workspace/main_loop.h"
+
+namespace tallimor {
+namespace {
+
+void inputTrap(Workspace& ws, int code) {
+  ws.statusText = code == kOverflow ? " Over flow ! Data is error >3.402823E + 38 ."
+                                    : " Error data or command !!!";
+  ws.statusColor = 1;
+}
+
+void fileTrap(Console& console) {
+  for (const char* line : {"", " File I/O Error.", "", " The file have not been saved.", "",
+                           " Press any key to return."}) {
+    console.printText(line);
+  }
+  console.readKey();
+}
+
+}  // namespace
+
+void handleFailure(Console& console, Workspace& ws, const MainLoopScreens& screens, int code) {
+  switch (ws.trapInForce) {
+    case Trap::InputTrap:
+      inputTrap(ws, code);
+      return;
+    case Trap::FileTrap:
+      fileTrap(console);
+      return;
+    case Trap::CrashTrap:
+      break;
+    default:
+      if (screens.otherTraps && screens.otherTraps(console, ws, ws.trapInForce, code)) return;
+      break;
+  }
+  if (screens.crashTrap) {
+    screens.crashTrap(console, ws, code);
+    return;
+  }
+  throw ProgramEnd{1, "Tallimor stopped after an unexpected error (failure code " +
+                          std::to_string(code) + ")."};
+}
+
+bool runTrapped(Console& console, Workspace& ws, const MainLoopScreens& screens,
+                const std::function<void()>& step) {
+  int code = 0;
+  try {
+    step();
+    return true;
+  } catch (const Failure& failure) {
+    code = failure.code;
+  } catch (const std::bad_alloc&) {
+    code = kOutOfMemory;
+  } catch (const std::length_error&) {
+    code = kOutOfStringSpace;
+  } catch (const std::exception&) {
+    code = kIllegalFunctionCall;
+  }
+  handleFailure(console, ws, screens, code);
+  return false;
+}
+
+}  // namespace tallimor

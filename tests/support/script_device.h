@@ -1,0 +1,54 @@
+// A device for tests: keys come from a script, time is virtual (a pause or a
+// tune costs no real time), and frames, notes and started programs are kept
+// for the test to look at. When a key is needed and none is left, the run
+// ends with InputExhausted, so a test reads "these keys, then look".
+#pragma once
+
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/device.h"
+#include "console/keys.h"
+
+namespace tallimor {
+
+class ScriptDevice : public Device {
+ public:
+  // Queues every byte of the text as a key.
+  ScriptDevice& type(std::string_view text);
+  // Queues the text and Enter.
+  ScriptDevice& line(std::string_view text) { return type(text).key(kKeyEnter); }
+  ScriptDevice& key(int code);
+
+  void present(const TextScreen& screen) override;
+  std::optional<int> waitKey(int timeoutMs, bool consume) override;
+  std::int64_t monotonicMs() override { return clockMs_; }
+  std::tm localTime() override { return localTime_; }
+  void beep() override { ++beeps; }
+  void playNotes(const std::vector<Note>& notes) override;
+  bool runProgram(const std::string& path, const std::vector<std::string>& args) override;
+
+  // The last frame presented.
+  const TextScreen& lastFrame() const { return frames.back(); }
+  std::size_t keysLeft() const { return keys_.size(); }
+
+  std::vector<TextScreen> frames;
+  std::vector<std::vector<Note>> tunes;
+  std::vector<std::string> programsRun;
+  bool programsStart = true;  // false: every program fails to start
+  int beeps = 0;
+
+ private:
+  std::deque<int> keys_;
+  std::int64_t clockMs_ = 0;
+  std::tm localTime_{};
+};
+
+// The screen's rows 1 to 25 as text, trailing blanks dropped, one per line.
+std::string screenText(const TextScreen& screen);
+// One row, trailing blanks dropped.
+std::string rowText(const TextScreen& screen, int row);
+
+}  // namespace tallimor
