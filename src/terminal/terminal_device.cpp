@@ -266,6 +266,12 @@ std::optional<int> TerminalDevice::readTerminalKey(int timeoutMs) {
       if (wc == KEY_MOUSE) continue;
       return translateKeyCode(wc);
     }
+    if (wc == 12) {
+      // Ctrl-L repaints the whole terminal, as in other full-screen programs.
+      clearok(curscr, TRUE);
+      draw();
+      continue;
+    }
     if (wc == kKeyEsc) {
       timeout(0);
       wint_t next = 0;
