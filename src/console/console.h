@@ -19,6 +19,9 @@ class Console {
   explicit Console(Device& device, ShellSetup shell = {});
 
   Device& device() { return device_; }
+  // Where the program's executables are and the directory it started in,
+  // which plays the current drive for typed paths.
+  const ShellSetup& shellSetup() const { return shell_.setup(); }
   TextScreen& screen() { return screen_; }
   const TextScreen& screen() const { return screen_; }
 
