@@ -1,0 +1,123 @@
+// Mapping typed DOS-style paths onto the host's file system.
+#include "console/dos_path.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "console/failure.h"
+
+namespace tallimor {
+namespace {
+
+// Closes a directory stream when its owner goes.
+struct DirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+// True for either separator.
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+// True for an ASCII letter.
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+// The lower-case form of an ASCII letter; other bytes unchanged.
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// True when the path starts with a drive letter and its colon.
+bool hasDrive(std::string_view path) {
+  return path.size() >= 2 && isLetter(path[0]) && path[1] == ':';
+}
+
+// A zero byte ends a name on the host, and control bytes are no part of a
+// name a user can type; both make the name unusable.
+void checkBytes(std::string_view path) {
+  for (const char c : path) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) throw Failure{kBadFileName};
+  }
+}
+
+// Joins a directory and one component with exactly one slash.
+std::string join(const std::string& directory, std::string_view component) {
+  std::string joined = directory;
+  if (joined.empty() || joined.back() != '/') joined += '/';
+  joined.append(component);
+  return joined;
+}
+
+// True when something (a file, a directory, a link) has this exact name.
+bool exists(const std::string& path) {
+  struct stat info {};
+  return lstat(path.c_str(), &info) == 0;
+}
+
+// The name in the directory equal to component but for case, the first in
+// byte order when several are; nothing when there is none.
+std::optional<std::string> findIgnoringCase(const std::string& directory,
+                                            std::string_view component) {
+  std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
+  if (!dir) return std::nullopt;
+  std::optional<std::string> found;
+  while (const dirent* entry = readdir(dir.get())) {
+    const std::string_view name = entry->d_name;
+    if (sameNameIgnoringCase(name, component) && (!found || name < *found)) {
+      found = std::string(name);
+    }
+  }
+  return found;
+}
+
+// The directory a path starts from, and the rest of the path after it.
+std::pair<std::string, std::string_view> startOf(std::string_view dosPath,
+                                                 const std::string& driveDirectory) {
+  if (hasDrive(dosPath))
+    dosPath.remove_prefix(2);  // the one drive: any letter
+  else if (!dosPath.empty() && dosPath[0] == '/')
+    return {"/", dosPath.substr(1)};
+  return {driveDirectory.empty() ? std::string(".") : driveDirectory, dosPath};
+}
+
+}  // namespace
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [](char x, char y) { return lower(x) == lower(y); });
+}
+
+std::string hostPath(std::string_view dosPath, const std::string& driveDirectory) {
+  checkBytes(dosPath);
+  auto [path, rest] = startOf(dosPath, driveDirectory);
+  bool matching = true;  // below a missing directory nothing can be found
+  while (!rest.empty()) {
+    const auto end = std::find_if(rest.begin(), rest.end(), isSeparator);
+    const std::string_view component = rest.substr(0, static_cast<std::size_t>(end - rest.begin()));
+    rest.remove_prefix(std::min(rest.size(), component.size() + 1));
+    if (component.empty()) continue;
+    if (component.size() > NAME_MAX) throw Failure{kBadFileName};
+    std::string next = join(path, component);
+    if (matching && !exists(next)) {
+      if (const auto found = findIgnoringCase(path, component)) {
+        next = join(path, *found);
+      } else {
+        matching = false;
+      }
+    }
+    path = std::move(next);
+  }
+  return path;
+}
+
+DosPathParts splitDosPath(std::string_view dosPath) {
+  const std::size_t cut = dosPath.find_last_of("\\/");
+  if (cut != std::string_view::npos) return {dosPath.substr(0, cut + 1), dosPath.substr(cut + 1)};
+  if (hasDrive(dosPath)) return {dosPath.substr(0, 2), dosPath.substr(2)};
+  return {{}, dosPath};
+}
+
+}  // namespace tallimor

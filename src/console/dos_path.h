@@ -1,0 +1,33 @@
+// Typed DOS-style paths and the host paths they stand for.
+//
+// "\" and "/" both separate. A path that begins with "\" or with a drive
+// letter ("C:\DATA", "c:data") starts in the directory the program was
+// started in, which plays the one current drive; a relative path starts
+// there too; a path that begins with "/" is a host path and starts at the
+// host's root. Each component is matched without regard to case when the
+// exact name does not exist, so MARKS.tmf, marks.TMF and Marks.Tmf name the
+// same document.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tallimor {
+
+// The host path for a typed path. An empty path or "\" gives the drive
+// directory itself. A name with a zero byte or another control character,
+// or a component longer than the host allows, throws Failure{64}.
+std::string hostPath(std::string_view dosPath, const std::string& driveDirectory);
+
+// A typed path cut before its last component: "C:\DATA\" and "*.TMF" for
+// "C:\DATA\*.TMF"; the directory keeps its separator (or its drive).
+struct DosPathParts {
+  std::string_view directory;
+  std::string_view name;
+};
+DosPathParts splitDosPath(std::string_view dosPath);
+
+// True when two names are the same but for the case of ASCII letters.
+bool sameNameIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace tallimor

@@ -1,0 +1,47 @@
+// The data file: the list and its last sum-up in 128-byte records.
+//
+//   record 1          text     the header text
+//   record 2          integer  n, the number of values (0 to 10000)
+//   records 3..n+2    single   the values in list order
+//   record n+3        integer  resultValid
+//   and only when resultValid is 1:
+//   n+4, n+5          single   resultSum, resultAverage
+//   n+6, n+7          integer  resultAboveCount, resultBelowCount
+//   n+8               integer  b, the number of band counts (0 to 21)
+//   n+9..n+8+b        integer  bandCounts 1 to b
+#pragma once
+
+#include <string>
+
+#include "console/failure.h"
+#include "files/record_file.h"
+#include "workspace/workspace.h"
+
+namespace tallimor {
+
+inline constexpr int kDataRecordLength = 128;
+
+// What a reader throws for a file whose value count or band count lies
+// outside what the list can hold: such a file is as unreadable as a bad disk.
+inline constexpr int kUnusableDataFile = kDeviceIoError;
+
+// Writes the list into an open, new or empty record file from record 1 on.
+// A list whose counts lie outside its capacities throws Failure{5}.
+void writeDataFile(RandomAccessFile& file, const ListRecord& list);
+
+// Reads the list from record 2 on (record 1, the header, is not read). The
+// counts are checked before anything is stored: a value count outside 0 to
+// 10000 or a band count outside 0 to 21 throws Failure{kUnusableDataFile}
+// and leaves the list as it was. Without a result only dataCount, the values
+// and resultValid change.
+void readDataFile(RandomAccessFile& file, ListRecord& list);
+
+// Replaces the file at hostPath by a fresh data file of the list without
+// ever leaving the user with neither: the new file is written to a temporary
+// file in the same directory, flushed and renamed over the old one. A
+// missing file is created; a file that cannot be written (read-only, a
+// directory) fails as opening it for writing would, and a failure at any
+// step leaves the old file whole.
+void replaceDataFile(const std::string& hostPath, const ListRecord& list);
+
+}  // namespace tallimor

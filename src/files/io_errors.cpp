@@ -1,0 +1,163 @@
+// errno to failure codes, and the retrying wrappers over the system calls.
+#include "files/io_errors.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/failure.h"
+
+namespace tallimor {
+namespace {
+
+// Throws the failure for the errno value the last call left.
+[[noreturn]] void throwErrno() { throw Failure{failureCodeFor(errno)}; }
+
+int realOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+
+}  // namespace
+
+int failureCodeFor(int err) {
+  switch (err) {
+    case ENOENT:   // a directory on the way is missing
+    case ENOTDIR:  // a file stands where a directory should be
+    case ELOOP:
+      return kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+      return kPermissionDenied;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return kDiskFull;
+    case EISDIR:
+    case EEXIST:
+    case EBUSY:
+    case ENOTEMPTY:
+    case EXDEV:
+      return kPathFileAccessError;
+    case ENAMETOOLONG:
+    case EILSEQ:
+    case EINVAL:
+      return kBadFileName;
+    case EMFILE:
+    case ENFILE:
+      return kTooManyFiles;
+    case EBADF:
+      return kBadFileNameOrNumber;
+    case ENOMEM:
+      return kOutOfMemory;
+    case ENXIO:
+    case ENODEV:
+      return kDeviceUnavailable;
+    case ENOMEDIUM:
+      return kDiskNotReady;
+    case EMEDIUMTYPE:
+      return kDiskMediaError;
+    default:  // EIO and whatever else the disk can report
+      return kDeviceIoError;
+  }
+}
+
+OsCalls realOsCalls() {
+  return OsCalls{realOpen, ::pread,  ::pwrite, ::fstat, ::fchmod,
+                 ::fsync,  ::rename, ::unlink, ::close};
+}
+
+OsCalls& osCalls() {
+  static OsCalls calls = realOsCalls();
+  return calls;
+}
+
+int openFile(const std::string& path, int flags, mode_t mode) {
+  for (;;) {
+    const int fd = osCalls().open(path.c_str(), flags | O_CLOEXEC, mode);
+    if (fd >= 0) return fd;
+    if (errno != EINTR) throwErrno();
+  }
+}
+
+std::size_t readAt(int fd, void* buffer, std::size_t size, std::int64_t offset) {
+  auto* bytes = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t got =
+        osCalls().pread(fd, bytes + done, size - done,
+                        static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throwErrno();
+    }
+    if (got == 0) break;  // the end of the file
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+void writeAt(int fd, const void* buffer, std::size_t size, std::int64_t offset) {
+  const auto* bytes = static_cast<const char*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t put =
+        osCalls().pwrite(fd, bytes + done, size - done,
+                         static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      throwErrno();
+    }
+    // A disk that takes nothing without saying why is full; retrying would spin.
+    if (put == 0) throw Failure{kDiskFull};
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+std::int64_t fileSize(int fd) {
+  struct stat info {};
+  if (osCalls().fstat(fd, &info) != 0) throwErrno();
+  return static_cast<std::int64_t>(info.st_size);
+}
+
+mode_t fileMode(int fd) {
+  struct stat info {};
+  if (osCalls().fstat(fd, &info) != 0) throwErrno();
+  return info.st_mode & 07777;
+}
+
+void syncFile(int fd) {
+  while (osCalls().fsync(fd) != 0) {
+    if (errno != EINTR) throwErrno();
+  }
+}
+
+void syncDirectory(const std::string& path) {
+  const int fd = openFile(path, O_RDONLY | O_DIRECTORY, 0);
+  int result = 0;
+  while ((result = osCalls().fsync(fd)) != 0 && errno == EINTR) {
+  }
+  const int err = errno;
+  osCalls().close(fd);
+  if (result != 0 && err != EINVAL && err != ENOTSUP) throw Failure{failureCodeFor(err)};
+}
+
+void renameFile(const std::string& from, const std::string& to) {
+  while (osCalls().rename(from.c_str(), to.c_str()) != 0) {
+    if (errno != EINTR) throwErrno();
+  }
+}
+
+void removeQuietly(const std::string& path) {
+  const int saved = errno;
+  osCalls().unlink(path.c_str());
+  errno = saved;
+}
+
+void closeFile(int fd) {
+  // After EINTR the descriptor is already gone on Linux; closing again could
+  // hit a descriptor someone else has just opened.
+  if (osCalls().close(fd) != 0 && errno != EINTR) throwErrno();
+}
+
+}  // namespace tallimor

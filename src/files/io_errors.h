@@ -1,0 +1,75 @@
+// The one place where an operating-system error becomes a failure code, and
+// the thin layer of system calls every file of the program goes through.
+//
+// The calls sit in a table of function pointers so that a test can make one
+// of them fail on demand (a full disk half-way through a write, an I/O error
+// on flushing); the table starts out with the real calls. The helpers below
+// retry interrupted calls, finish short reads and writes, and throw
+// Failure{failureCodeFor(errno)} on any other error.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace tallimor {
+
+// The failure code for an errno value; anything unknown is a device I/O error.
+int failureCodeFor(int err);
+
+// The system calls the file layer uses, replaceable by tests.
+struct OsCalls {
+  int (*open)(const char* path, int flags, mode_t mode);
+  ssize_t (*pread)(int fd, void* buffer, std::size_t size, off_t offset);
+  ssize_t (*pwrite)(int fd, const void* buffer, std::size_t size, off_t offset);
+  int (*fstat)(int fd, struct stat* info);
+  int (*fchmod)(int fd, mode_t mode);
+  int (*fsync)(int fd);
+  int (*rename)(const char* from, const char* to);
+  int (*unlink)(const char* path);
+  int (*close)(int fd);
+};
+
+// The real system calls.
+OsCalls realOsCalls();
+
+// The table in force; tests assign to its entries and restore it afterwards.
+OsCalls& osCalls();
+
+// Opens a file, retrying when interrupted; throws the failure on error.
+int openFile(const std::string& path, int flags, mode_t mode);
+
+// Reads up to size bytes at offset, stopping early only at the end of the
+// file; returns the number of bytes read.
+std::size_t readAt(int fd, void* buffer, std::size_t size, std::int64_t offset);
+
+// Writes all size bytes at offset, continuing after short writes.
+void writeAt(int fd, const void* buffer, std::size_t size, std::int64_t offset);
+
+// The size of an open file in bytes.
+std::int64_t fileSize(int fd);
+
+// The permission bits of an open file.
+mode_t fileMode(int fd);
+
+// Flushes an open file's data to the disk.
+void syncFile(int fd);
+
+// Flushes a directory's entries (a rename just made in it) to the disk; a
+// file system that cannot flush directories is taken as having nothing to do.
+void syncDirectory(const std::string& path);
+
+// Moves a file over another in one step.
+void renameFile(const std::string& from, const std::string& to);
+
+// Removes a file, ignoring every error: used to clean up after a failure.
+void removeQuietly(const std::string& path);
+
+// Closes a descriptor; a failed close reports its failure (the last chance
+// to hear of a lost write).
+void closeFile(int fd);
+
+}  // namespace tallimor

@@ -1,0 +1,108 @@
+// Typed DOS-style paths onto host paths: the drive directory, both
+// separators, POSIX paths as themselves, names matched without regard to
+// case, and names the host cannot take.
+#include "console/dos_path.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "console/failure.h"
+#include "files/temp_dir.h"
+
+namespace tallimor {
+namespace {
+
+using tallimor::testing::TempDir;
+using tallimor::testing::writeBytes;
+
+class DosPath : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directory(drive_.file("data"));
+    writeBytes(drive_.file("data/marks.TMF"), {});
+  }
+  // The host path of a name inside the drive directory.
+  std::string onDrive(const std::string& name) const { return drive_.file(name); }
+
+  TempDir drive_;
+};
+
+TEST_F(DosPath, MapsTypedPathsOntoTheDriveDirectory) {
+  const struct {
+    std::string typed;
+    std::string host;
+  } cases[] = {
+      {"C:\\DATA\\MARKS.tmf", onDrive("data/marks.TMF")},
+      {"c:\\data\\Marks.Tmf", onDrive("data/marks.TMF")},
+      {"C:/DATA/MARKS.tmf", onDrive("data/marks.TMF")},
+      {"C:\\DATA\\\\MARKS.tmf", onDrive("data/marks.TMF")},
+      {"C:DATA\\MARKS.tmf", onDrive("data/marks.TMF")},
+      {"DATA\\MARKS.tmf", onDrive("data/marks.TMF")},
+      {"C:\\DATA\\NEW.tmf", onDrive("data/NEW.tmf")},
+      {"\\NOWHERE\\DATA\\MARKS.tmf", onDrive("NOWHERE/DATA/MARKS.tmf")},
+      {"\\MARKS.tmf", onDrive("MARKS.tmf")},
+      {"C:\\DATA\\", onDrive("data")},
+      {"\\", drive_.path()},
+      {"", drive_.path()},
+      {"D:", drive_.path()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hostPath(c.typed, drive_.path()), c.host) << c.typed;
+  }
+}
+
+TEST_F(DosPath, PosixPathIsUsedAsItself) {
+  const TempDir other;
+  writeBytes(other.file("Marks.tmf"), {});
+  EXPECT_EQ(hostPath(other.path() + "/", drive_.path()), other.path());
+  EXPECT_EQ(hostPath(other.path() + "/MARKS.TMF", drive_.path()), other.file("Marks.tmf"));
+  EXPECT_EQ(hostPath(other.path() + "/x/MARKS.tmf", drive_.path()), other.file("x/MARKS.tmf"));
+}
+
+TEST_F(DosPath, ExactNameWinsOverOtherCases) {
+  writeBytes(onDrive("Both.tmf"), {});
+  writeBytes(onDrive("BOTH.TMF"), {});
+  EXPECT_EQ(hostPath("\\Both.tmf", drive_.path()), onDrive("Both.tmf"));
+  EXPECT_EQ(hostPath("\\BOTH.TMF", drive_.path()), onDrive("BOTH.TMF"));
+  // Neither exact: the first in byte order, the same every time.
+  EXPECT_EQ(hostPath("\\both.tmf", drive_.path()), onDrive("BOTH.TMF"));
+}
+
+TEST_F(DosPath, NamesTheHostCannotTakeAreBadFileNames) {
+  const std::string cases[] = {
+      std::string("\\MA\0RKS.tmf", 11),
+      "\\MA\tRKS.tmf",
+      "C:\\DATA\x7F\\A.tmf",
+      "\\" + std::string(300, 'A'),
+  };
+  for (const std::string& typed : cases) {
+    try {
+      hostPath(typed, drive_.path());
+      ADD_FAILURE() << "accepted " << typed;
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code, kBadFileName);
+    }
+  }
+}
+
+TEST(SplitDosPath, CutsBeforeTheLastComponent) {
+  const struct {
+    std::string_view typed, directory, name;
+  } cases[] = {
+      {"C:\\DATA\\*.TMF", "C:\\DATA\\", "*.TMF"},
+      {"/tmp/x/*.tmf", "/tmp/x/", "*.tmf"},
+      {"\\*.tmf", "\\", "*.tmf"},
+      {"C:*.tmf", "C:", "*.tmf"},
+      {"*.tmf", "", "*.tmf"},
+      {"C:\\DATA\\", "C:\\DATA\\", ""},
+  };
+  for (const auto& c : cases) {
+    const DosPathParts parts = splitDosPath(c.typed);
+    EXPECT_EQ(parts.directory, c.directory) << c.typed;
+    EXPECT_EQ(parts.name, c.name) << c.typed;
+  }
+}
+
+}  // namespace
+}  // namespace tallimor

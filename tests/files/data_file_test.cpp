@@ -1,0 +1,361 @@
+// The data file: golden layouts, values back bit for bit, short files,
+// refused counts, and a replacement that never loses the old file.
+#include "files/data_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <memory>
+
+#include "files/io_errors.h"
+#include "files/os_calls_guard.h"
+#include "files/temp_dir.h"
+
+namespace tallimor {
+namespace {
+
+using testing::Bytes;
+using testing::fileBytes;
+using testing::namesIn;
+using testing::OsCallsGuard;
+using testing::TempDir;
+using testing::writeBytes;
+
+// A list as New leaves it, header included.
+std::unique_ptr<ListRecord> newList() {
+  auto list = std::make_unique<ListRecord>();
+  std::strcpy(list->fileHeaderText.data(), kFileHeader);
+  return list;
+}
+
+// Three values with a result over four bands.
+std::unique_ptr<ListRecord> threeValuesWithBands() {
+  auto list = newList();
+  list->dataCount = 3;
+  list->DataList[1] = 12.5F;
+  list->DataList[2] = -1.0F;
+  list->DataList[3] = 2.0F;
+  list->resultValid = 1;
+  list->resultSum = 13.5F;
+  list->resultAverage = 4.5F;
+  list->resultAboveCount = 1;
+  list->resultBelowCount = 2;
+  list->resultDivideCount = 4;
+  list->bandCounts = {0, 1, 0, 1, 1};
+  return list;
+}
+
+// The bytes of a record file holding exactly the given fields.
+class GoldenFile {
+ public:
+  explicit GoldenFile(std::size_t length) : bytes_(length, 0) {}
+  // Puts bytes at the start of record r of 128 bytes.
+  GoldenFile& at(std::size_t record, const Bytes& field) {
+    std::copy(field.begin(), field.end(),
+              bytes_.begin() + static_cast<std::ptrdiff_t>((record - 1) * 128));
+    return *this;
+  }
+  const Bytes& bytes() const { return bytes_; }
+
+ private:
+  Bytes bytes_;
+};
+
+// Record 1 as every saved data file begins.
+const Bytes kHeaderField = {21,  0,   'K', 'V', 'B', ' ', 'V', 'R', 'N', 'K', ' ', 'P',
+                            'R', 'O', 'G', 'R', 'A', 'M', ' ', 'F', 'I', 'L', 'E'};
+
+// The failure code an action throws, or 0 when it throws none.
+template <typename Action>
+int failureOf(Action action) {
+  try {
+    action();
+  } catch (const Failure& failure) {
+    return failure.code;
+  }
+  return 0;
+}
+
+class DataFile : public ::testing::Test {
+ protected:
+  std::string path() const { return dir_.file("MARKS.tmf"); }
+
+  void write(const ListRecord& list) {
+    RandomAccessFile file(path(), kDataRecordLength, RecordAccess::Write);
+    writeDataFile(file, list);
+    file.close();
+  }
+  void read(ListRecord& list) {
+    RandomAccessFile file(path(), kDataRecordLength, RecordAccess::Read);
+    readDataFile(file, list);
+    file.close();
+  }
+
+  TempDir dir_;
+};
+
+TEST_F(DataFile, EmptyListIs258Bytes) {
+  write(*newList());
+  EXPECT_EQ(fileBytes(path()), GoldenFile(258).at(1, kHeaderField).bytes());
+
+  auto list = newList();
+  list->dataCount = 5;
+  list->resultValid = 1;
+  read(*list);
+  EXPECT_EQ(list->dataCount, 0);
+  EXPECT_EQ(list->resultValid, 0);
+}
+
+TEST_F(DataFile, ThreeValuesWithFourBandsIs1794Bytes) {
+  write(*threeValuesWithBands());
+  const Bytes expected = GoldenFile(1794)
+                             .at(1, kHeaderField)
+                             .at(2, {3, 0})
+                             .at(3, {0x00, 0x00, 0x48, 0x41})  // 12.5
+                             .at(4, {0x00, 0x00, 0x80, 0xBF})  // -1
+                             .at(5, {0x00, 0x00, 0x00, 0x40})  // 2
+                             .at(6, {1, 0})
+                             .at(7, {0x00, 0x00, 0x58, 0x41})  // 13.5
+                             .at(8, {0x00, 0x00, 0x90, 0x40})  // 4.5
+                             .at(9, {1, 0})
+                             .at(10, {2, 0})
+                             .at(11, {4, 0})
+                             .at(12, {1, 0})
+                             .at(13, {0, 0})
+                             .at(14, {1, 0})
+                             .at(15, {1, 0})
+                             .bytes();
+  EXPECT_EQ(fileBytes(path()), expected);
+}
+
+TEST_F(DataFile, ListAndResultComeBackBitForBit) {
+  auto written = newList();
+  const float values[] = {
+      12.5F,      -3.75F,        -0.0F,  std::numeric_limits<float>::denorm_min(),
+      -1.4E-44F,  1.234568E+07F, 1E-08F, -3.402823E+38F,
+      0.3333333F, 1E+38F,
+  };
+  written->dataCount = static_cast<std::int16_t>(std::size(values));
+  std::copy(std::begin(values), std::end(values), written->DataList.begin() + 1);
+  written->resultValid = 1;
+  written->resultSum = -7.000001E+20F;
+  written->resultAverage = std::numeric_limits<float>::denorm_min();
+  written->resultAboveCount = 32767;
+  written->resultBelowCount = -32768;
+  written->resultDivideCount = kMaxBands;
+  for (int k = 1; k <= kMaxBands; ++k)
+    written->bandCounts[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(k * 100 - 1000);
+  write(*written);
+
+  auto got = std::make_unique<ListRecord>();
+  read(*got);
+  ASSERT_EQ(got->dataCount, written->dataCount);
+  for (int i = 1; i <= got->dataCount; ++i) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(got->DataList[static_cast<std::size_t>(i)]),
+              std::bit_cast<std::uint32_t>(written->DataList[static_cast<std::size_t>(i)]))
+        << "value " << i;
+  }
+  EXPECT_EQ(got->resultValid, 1);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(got->resultSum),
+            std::bit_cast<std::uint32_t>(written->resultSum));
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(got->resultAverage),
+            std::bit_cast<std::uint32_t>(written->resultAverage));
+  EXPECT_EQ(got->resultAboveCount, 32767);
+  EXPECT_EQ(got->resultBelowCount, -32768);
+  EXPECT_EQ(got->resultDivideCount, kMaxBands);
+  EXPECT_EQ(got->bandCounts, written->bandCounts);
+}
+
+TEST_F(DataFile, FullListWithoutResultEndsWithResultValid) {
+  auto written = newList();
+  written->dataCount = kListCapacity;
+  for (int i = 1; i <= kListCapacity; ++i)
+    written->DataList[static_cast<std::size_t>(i)] = static_cast<float>(i) / 8;
+  written->resultSum = 99;  // held but not valid: not written
+  write(*written);
+  EXPECT_EQ(std::filesystem::file_size(path()), (kListCapacity + 2) * 128U + 2);
+
+  auto got = std::make_unique<ListRecord>();
+  got->resultSum = 5;
+  got->bandCounts[1] = 6;
+  read(*got);
+  EXPECT_EQ(got->dataCount, kListCapacity);
+  EXPECT_EQ(got->DataList[kListCapacity], 1250.0F);
+  EXPECT_EQ(got->resultValid, 0);
+  EXPECT_EQ(got->resultSum, 5);  // without a result the result fields are not read
+  EXPECT_EQ(got->bandCounts[1], 6);
+}
+
+TEST_F(DataFile, FileThatEndsEarlyReadsAsZeros) {
+  writeBytes(path(), {});
+  auto list = newList();
+  read(*list);
+  EXPECT_EQ(list->dataCount, 0);
+  EXPECT_EQ(list->resultValid, 0);
+
+  // Cut inside value 2: value 1 stays, value 2 keeps its low half, value 3
+  // and the result flag read 0.
+  auto written = threeValuesWithBands();
+  written->DataList[2] = std::bit_cast<float>(0x3F800001U);
+  write(*written);
+  std::filesystem::resize_file(path(), 3 * 128 + 2);
+  list = newList();
+  list->DataList[3] = 7;
+  read(*list);
+  EXPECT_EQ(list->dataCount, 3);
+  EXPECT_EQ(list->DataList[1], 12.5F);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(list->DataList[2]), 0x00000001U);
+  EXPECT_EQ(list->DataList[3], 0.0F);
+  EXPECT_EQ(list->resultValid, 0);
+}
+
+TEST_F(DataFile, CountsBeyondTheCapacitiesAreRefusedWithNothingStored) {
+  const struct {
+    const char* what;
+    Bytes countField;
+    Bytes divideField;  // record n + 8 of a list of n = 1 with a result
+  } cases[] = {
+      {"count 20000", {0x20, 0x4E}, {}},  {"count -1", {0xFF, 0xFF}, {}},
+      {"count 10001", {0x11, 0x27}, {}},  {"22 bands", {1, 0}, {22, 0}},
+      {"-1 bands", {1, 0}, {0xFF, 0xFF}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GoldenFile file(10 * 128);
+    file.at(1, kHeaderField).at(2, c.countField).at(3, {0, 0, 0x48, 0x41}).at(4, {1, 0});
+    if (!c.divideField.empty()) file.at(9, c.divideField);
+    writeBytes(path(), file.bytes());
+
+    auto list = threeValuesWithBands();
+    list->resultValid = 0;
+    const auto before = std::make_unique<ListRecord>(*list);
+    EXPECT_EQ(failureOf([&] { read(*list); }), kUnusableDataFile);
+    EXPECT_EQ(std::memcmp(list.get(), before.get(), sizeof(ListRecord)), 0);
+  }
+}
+
+TEST_F(DataFile, WriterRefusesAListBeyondItsCapacities) {
+  auto list = newList();
+  list->dataCount = kListCapacity + 1;
+  EXPECT_EQ(failureOf([&] { write(*list); }), kIllegalFunctionCall);
+  list = threeValuesWithBands();
+  list->resultDivideCount = kMaxBands + 1;
+  EXPECT_EQ(failureOf([&] { write(*list); }), kIllegalFunctionCall);
+}
+
+TEST_F(DataFile, ReplacementGivesTheBytesOfAFreshWrite) {
+  write(*threeValuesWithBands());
+  const Bytes fresh = fileBytes(path());
+  // An older, longer file with other bytes and its own permission bits.
+  auto longer = newList();
+  longer->dataCount = 40;
+  for (int i = 1; i <= 40; ++i) longer->DataList[static_cast<std::size_t>(i)] = 3.0F;
+  write(*longer);
+  chmod(path().c_str(), 0640);
+
+  replaceDataFile(path(), *threeValuesWithBands());
+  EXPECT_EQ(fileBytes(path()), fresh);
+  EXPECT_EQ(std::filesystem::status(path()).permissions(), std::filesystem::perms::owner_read |
+                                                               std::filesystem::perms::owner_write |
+                                                               std::filesystem::perms::group_read);
+  EXPECT_EQ(namesIn(dir_.path()), std::vector<std::string>{"MARKS.tmf"});
+
+  // A missing file is simply written.
+  replaceDataFile(dir_.file("NEW.tmf"), *threeValuesWithBands());
+  EXPECT_EQ(fileBytes(dir_.file("NEW.tmf")), fresh);
+}
+
+TEST_F(DataFile, ReplacementThroughALinkKeepsTheLink) {
+  std::filesystem::create_directory(dir_.file("real"));
+  write(*newList());
+  std::filesystem::rename(path(), dir_.file("real/MARKS.tmf"));
+  std::filesystem::create_symlink("real/MARKS.tmf", path());
+  replaceDataFile(path(), *threeValuesWithBands());
+  EXPECT_TRUE(std::filesystem::is_symlink(path()));
+  EXPECT_EQ(std::filesystem::file_size(dir_.file("real/MARKS.tmf")), 1794U);
+}
+
+// Failures made on demand inside the replacement.
+std::int64_t bytesUntilFull = 0;
+int closeCalls = 0;
+
+ssize_t fillingPwrite(int fd, const void* buffer, std::size_t size, off_t offset) {
+  if (bytesUntilFull <= 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  const auto part = std::min<std::size_t>(size, static_cast<std::size_t>(bytesUntilFull));
+  bytesUntilFull -= static_cast<std::int64_t>(part);
+  return ::pwrite(fd, buffer, part, offset);
+}
+
+TEST_F(DataFile, FailedReplacementLeavesTheOldFileWhole) {
+  write(*threeValuesWithBands());
+  const Bytes old = fileBytes(path());
+  auto bigger = newList();
+  bigger->dataCount = 100;
+
+  const struct {
+    const char* what;
+    void (*inject)();
+    int code;
+  } cases[] = {
+      {"disk full half-way",
+       [] {
+         bytesUntilFull = 200;  // the header, the count and some of the values
+         osCalls().pwrite = fillingPwrite;
+       },
+       kDiskFull},
+      {"flush fails",
+       [] {
+         osCalls().fsync = [](int) {
+           errno = EIO;
+           return -1;
+         };
+       },
+       kDeviceIoError},
+      {"rename fails",
+       [] {
+         osCalls().rename = [](const char*, const char*) {
+           errno = EACCES;
+           return -1;
+         };
+       },
+       kPermissionDenied},
+      {"closing the new file fails",
+       [] {
+         closeCalls = 0;
+         osCalls().close = [](int fd) {
+           ::close(fd);
+           if (++closeCalls != 2) return 0;  // the second close is the new file's
+           errno = EIO;
+           return -1;
+         };
+       },
+       kDeviceIoError},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    {
+      OsCallsGuard guard;
+      c.inject();
+      EXPECT_EQ(failureOf([&] { replaceDataFile(path(), *bigger); }), c.code);
+    }
+    EXPECT_EQ(fileBytes(path()), old);
+    EXPECT_EQ(namesIn(dir_.path()), std::vector<std::string>{"MARKS.tmf"});
+  }
+}
+
+TEST_F(DataFile, ReplacementInAMissingDirectoryIsPathNotFound) {
+  EXPECT_EQ(failureOf([&] { replaceDataFile(dir_.file("none/MARKS.tmf"), *newList()); }),
+            kPathNotFound);
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("none")));
+}
+
+}  // namespace
+}  // namespace tallimor
