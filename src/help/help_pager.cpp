@@ -19,13 +19,14 @@ std::string banner(const std::string& title) {
          std::string(static_cast<std::size_t>(dashes - dashes / 2), '-');
 }
 
+// Draws one page: banner, page title, its lines in rows 5 to 21, the keys.
 void drawPage(Console& console, const std::string& programTitle, const HelpPage& page,
               std::size_t number, std::size_t count) {
   console.setColor(0, 7);
   console.clearScreen();
   console.printText("");
   console.printText(banner(programTitle));
-  console.printText(" " + page.title);
+  console.printText((" " + page.title).substr(0, 79));
   console.printText("");
   for (std::size_t i = 0; i < page.lines.size() && i < 17; ++i) {
     console.printText(page.lines[i].substr(0, 79));

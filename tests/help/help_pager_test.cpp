@@ -1,0 +1,191 @@
+// The help pager: turning pages and leaving, the page layout and colours,
+// and that the pages of both help programs fit the pager's window.
+#include "help/help_pager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/failure.h"
+#include "help/entry_help_pages.h"
+#include "help/help_text.h"
+#include "help/program_help_pages.h"
+#include "support/script_device.h"
+
+namespace tallimor {
+namespace {
+
+const std::vector<HelpPage> kThreePages = {
+    {"First", {" one"}}, {"Second", {" two"}}, {"Third", {" three"}}};
+
+// Runs the pager on the queued keys. True when it was left with a key;
+// false when it was still showing a page as the keys ran out.
+bool runPager(ScriptDevice& device, const std::vector<HelpPage>& pages,
+              const std::string& title = "Test Help") {
+  Console console(device);
+  try {
+    showHelpPages(console, title, pages);
+    return true;
+  } catch (const InputExhausted&) {
+    return false;
+  }
+}
+
+// The title of the page the last frame shows.
+std::string shownTitle(const ScriptDevice& device) { return rowText(device.lastFrame(), 3); }
+
+struct KeyCase {
+  const char* name;
+  std::vector<int> keys;
+  const char* title;  // the page shown afterwards
+};
+
+// Names the case in failure messages.
+void PrintTo(const KeyCase& keyCase, std::ostream* out) { *out << keyCase.name; }
+
+class PagerKeys : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(PagerKeys, TurnToThePageAndStopAtTheEnds) {
+  ScriptDevice device;
+  for (int key : GetParam().keys) device.key(key);
+  EXPECT_FALSE(runPager(device, kThreePages));
+  EXPECT_EQ(shownTitle(device), std::string(" ") + GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Help, PagerKeys,
+    testing::Values(
+        KeyCase{"FirstPageAtStart", {}, "First"}, KeyCase{"Space", {' '}, "Second"},
+        KeyCase{"Enter", {kKeyEnter}, "Second"}, KeyCase{"PageDown", {kKeyPageDown}, "Second"},
+        KeyCase{"Down", {kKeyDown}, "Second"}, KeyCase{"LetterN", {'n'}, "Second"},
+        KeyCase{"ForwardStopsAtLast", {' ', ' ', ' ', ' ', 'n'}, "Third"},
+        KeyCase{"LetterB", {' ', ' ', 'b'}, "Second"},
+        KeyCase{"LetterP", {' ', ' ', 'p'}, "Second"},
+        KeyCase{"PageUp", {' ', kKeyPageUp}, "First"}, KeyCase{"Up", {' ', kKeyUp}, "First"},
+        KeyCase{"BackStopsAtFirst", {'b', kKeyPageUp, ' ', 'b', 'b'}, "First"},
+        KeyCase{"End", {kKeyEnd}, "Third"}, KeyCase{"Home", {kKeyEnd, kKeyHome}, "First"},
+        KeyCase{"OtherKeysStay", {' ', 'x', '7', kKeyF1, kKeyTab}, "Second"}),
+    [](const testing::TestParamInfo<KeyCase>& param) { return param.param.name; });
+
+TEST(HelpPager, EscAndQLeaveAndLeaveTheRestOfTheKeysUnread) {
+  for (int leave : {kKeyEsc, static_cast<int>('q'), static_cast<int>('Q')}) {
+    ScriptDevice device;
+    device.key(' ').key(leave).key(' ');
+    EXPECT_TRUE(runPager(device, kThreePages)) << leave;
+    EXPECT_EQ(device.keysLeft(), 1U) << leave;
+    EXPECT_EQ(shownTitle(device), " Second") << leave;
+  }
+}
+
+TEST(HelpPager, DrawsThePageInItsRowsBlackOnLightGrey) {
+  HelpPage full{"Full page", {}};
+  for (int i = 1; i <= 17; ++i) full.lines.push_back(" line " + std::to_string(i));
+  ScriptDevice device;
+  device.key(kKeyEnd);
+  runPager(device, {kThreePages[0], full}, "Tallimor 1.5 Help");
+  const TextScreen& screen = device.lastFrame();
+
+  EXPECT_EQ(rowText(screen, 1), "");
+  const std::string banner = rowText(screen, 2);
+  EXPECT_EQ(banner.substr(0, 4), " ---");
+  EXPECT_NE(banner.find("- Tallimor 1.5 Help -"), std::string::npos);
+  EXPECT_EQ(banner.back(), '-');
+  EXPECT_EQ(rowText(screen, 3), " Full page");
+  EXPECT_EQ(rowText(screen, 5), " line 1");
+  EXPECT_EQ(rowText(screen, 21), " line 17");
+  EXPECT_EQ(rowText(screen, 22), " " + std::string(79, '='));
+  EXPECT_NE(rowText(screen, 23).find("Page 2 of 2"), std::string::npos);
+  for (int row = 1; row <= kTextRows; ++row) {
+    for (int column = 1; column <= kScreenColumns; ++column) {
+      const Cell& cell = screen.cell(row, column);
+      ASSERT_EQ(cell.fg, 0) << row << "," << column;
+      ASSERT_EQ(cell.bg, 7) << row << "," << column;
+    }
+  }
+}
+
+TEST(HelpPager, AnOverfullPageStaysInsideItsWindow) {
+  HelpPage overfull{"Overfull", {" " + std::string(100, 'x'), " next"}};
+  for (int i = 0; i < 20; ++i) overfull.lines.push_back(" more");
+  ScriptDevice device;
+  runPager(device, {overfull});
+  const TextScreen& screen = device.lastFrame();
+  EXPECT_EQ(rowText(screen, 5).size(), 79U);
+  EXPECT_EQ(rowText(screen, 6), " next");
+  EXPECT_EQ(rowText(screen, 22), " " + std::string(79, '='));
+  EXPECT_NE(rowText(screen, 23).find("Page 1 of 1"), std::string::npos);
+}
+
+TEST(HelpPager, NoPagesLeavesAtOnce) {
+  ScriptDevice device;
+  device.key(' ');
+  EXPECT_TRUE(runPager(device, {}));
+  EXPECT_EQ(device.keysLeft(), 1U);
+}
+
+TEST(HelpText, BlocksSplitIntoLinesAndTheContentsListsEveryPage) {
+  EXPECT_EQ(helpLines("\n a\n\n b"), (std::vector<std::string>{" a", "", " b"}));
+  EXPECT_EQ(helpLines(" a\n"), (std::vector<std::string>{" a"}));
+
+  std::vector<HelpPage> pages;
+  for (int i = 1; i <= 11; ++i) pages.push_back({"Topic " + std::to_string(i), {}});
+  std::vector<HelpPage> withIt = withContents(pages, {"", " keys"});
+  ASSERT_EQ(withIt.size(), 12U);
+  EXPECT_EQ(withIt[0].title, "Contents");
+  EXPECT_EQ(withIt[1].title, "Topic 1");
+  // Six rows in two columns, then the closing lines.
+  const std::vector<std::string>& lines = withIt[0].lines;
+  ASSERT_EQ(lines.size(), 8U);
+  EXPECT_EQ(lines[0].substr(0, 14), "    2  Topic 1");
+  EXPECT_EQ(lines[0].substr(39), "    8  Topic 7");
+  EXPECT_EQ(lines[5], "    7  Topic 6");
+  EXPECT_EQ(lines[4].substr(39), "   12  Topic 11");
+  EXPECT_EQ(lines[7], " keys");
+}
+
+// Every page of a help program fits the pager's window: at most 17 lines,
+// each empty or beginning with one blank, at most 79 columns, plain text.
+void expectPagesFit(const std::vector<HelpPage>& pages) {
+  ASSERT_GE(pages.size(), 2U);
+  for (std::size_t p = 0; p < pages.size(); ++p) {
+    const HelpPage& page = pages[p];
+    SCOPED_TRACE("page " + std::to_string(p + 1) + " " + page.title);
+    EXPECT_FALSE(page.title.empty());
+    EXPECT_LE(page.title.size(), 78U);
+    EXPECT_FALSE(page.lines.empty());
+    EXPECT_LE(page.lines.size(), 17U);
+    for (const std::string& line : page.lines) {
+      EXPECT_LE(line.size(), 79U) << line;
+      EXPECT_TRUE(line.empty() || line[0] == ' ') << line;
+      for (char c : line) EXPECT_TRUE(c >= 32 && c < 127) << line;
+      EXPECT_TRUE(line.empty() || line.back() != ' ') << "trailing blank: " << line;
+    }
+  }
+}
+
+TEST(HelpPages, EveryPageOfTheGeneralHelpFits) { expectPagesFit(programHelpPages()); }
+
+TEST(HelpPages, EveryPageOfTheDataEntryHelpFits) { expectPagesFit(entryHelpPages()); }
+
+// Both programs' pages can be turned from the first to the last and back.
+TEST(HelpPages, TheRealPagesTurnToTheLastAndBack) {
+  for (const std::vector<HelpPage>& pages : {programHelpPages(), entryHelpPages()}) {
+    ScriptDevice device;
+    for (std::size_t i = 0; i < pages.size() + 2; ++i) device.key(kKeyPageDown);
+    runPager(device, pages);
+    EXPECT_EQ(shownTitle(device), " " + pages.back().title);
+    const std::string count = std::to_string(pages.size());
+    EXPECT_NE(rowText(device.lastFrame(), 23).find("Page " + count + " of " + count),
+              std::string::npos);
+    ScriptDevice back;
+    back.key(kKeyEnd);
+    for (std::size_t i = 0; i < pages.size() + 2; ++i) back.key('b');
+    runPager(back, pages);
+    EXPECT_EQ(shownTitle(back), " Contents");
+  }
+}
+
+}  // namespace
+}  // namespace tallimor
