@@ -1,0 +1,89 @@
+// The sum-up in both modes, and the computation of the result.
+#include "stats/sum_up.h"
+
+#include <cfloat>
+#include <cstddef>
+
+#include "stats/results_screen.h"
+#include "stats/sum_up_menu.h"
+#include "workspace/input_classifier.h"
+
+// Each partial sum must be rounded to single precision, so 16777216 + 1 stays
+// 16777216: the arithmetic below may not run in a wider type.
+static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated as float");
+
+namespace tallimor {
+namespace {
+
+// Asks whether a held result is to be replaced until the answer is Y or N;
+// true for Y.
+bool makeNewStatistics(Console& console) {
+  for (;;) {
+    console.printText(" There is an result already, make new statistics ? Y/N");
+    const std::string answer = upperCase(console.inputLine("", true));
+    if (answer == "Y") return true;
+    if (answer == "N") return false;
+  }
+}
+
+}  // namespace
+
+void computeSumUp(Workspace& ws, int divideCount, const DivideThresholds& thresholds) {
+  ws.resultSum = 0;
+  ws.resultAverage = 0;
+  ws.bandCounts.fill(0);
+  ws.resultAboveCount = 0;
+  ws.resultBelowCount = 0;
+  ws.resultDivideCount = 0;
+
+  const auto value = [&ws](int i) { return ws.DataList[static_cast<std::size_t>(i)]; };
+  const auto threshold = [&thresholds](int k) { return thresholds[static_cast<std::size_t>(k)]; };
+  const int count = ws.dataCount;
+
+  float sum = 0;
+  for (int i = 1; i <= count; ++i) sum = value(i) + sum;
+  ws.resultSum = sum;
+  // An empty list sums to 0, so the division never meets a count of 0.
+  if (sum != 0) ws.resultAverage = sum / static_cast<float>(count);
+  const float average = ws.resultAverage;
+
+  for (int i = 1; i <= count; ++i) {
+    if (value(i) >= average) ++ws.resultAboveCount;
+  }
+  for (int i = 1; i <= count; ++i) {
+    if (value(i) < average) ++ws.resultBelowCount;
+  }
+
+  if (divideCount == 0) return;
+  // Band k holds the values from threshold k up to below threshold k - 1;
+  // band 1 has no upper bound and band n + 1 lies below the last threshold.
+  for (int k = 1; k <= divideCount; ++k) {
+    std::int16_t& band = ws.bandCounts[static_cast<std::size_t>(k)];
+    for (int i = 1; i <= count; ++i) {
+      if (value(i) >= threshold(k) && (k == 1 || value(i) < threshold(k - 1))) ++band;
+    }
+  }
+  std::int16_t& lowest = ws.bandCounts[static_cast<std::size_t>(divideCount + 1)];
+  for (int i = 1; i <= count; ++i) {
+    if (value(i) < threshold(divideCount)) ++lowest;
+  }
+  ws.resultDivideCount = static_cast<std::int16_t>(divideCount + 1);
+}
+
+void sumUp(Console& console, Workspace& ws, float mode) {
+  if (mode == kSumUpAutomatic) {
+    computeSumUp(ws, 0, ws.divideThresholds);
+    ws.resultValid = 1;
+    return;
+  }
+
+  int divideCount = 0;
+  if (sumUpMenu(console, ws, divideCount) == SumUpChoice::Exit) return;
+  console.printText("");
+  if (ws.resultValid != 1 || makeNewStatistics(console)) {
+    computeSumUp(ws, divideCount, ws.divideThresholds);
+  }
+  showResults(console, ws, divideCount);
+}
+
+}  // namespace tallimor
