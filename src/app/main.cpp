@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/failure.h"
+#include "stats/sum_up.h"
 #include "terminal/terminal_device.h"
 #include "workspace/start_menu.h"
 #include "workspace/workspace.h"
@@ -31,6 +32,9 @@ std::string startDirectory() {
 
 tallimor::MainLoopScreens programScreens() {
   tallimor::MainLoopScreens screens;
+  screens.sumUpInteractive = [](tallimor::Console& c, tallimor::Workspace& w) {
+    tallimor::sumUp(c, w, 0);
+  };
   return screens;
 }
 
