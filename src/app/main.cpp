@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/failure.h"
+#include "files/file_screens.h"
 #include "stats/sum_up.h"
 #include "terminal/terminal_device.h"
 #include "workspace/start_menu.h"
@@ -35,6 +36,8 @@ tallimor::MainLoopScreens programScreens() {
   screens.sumUpInteractive = [](tallimor::Console& c, tallimor::Workspace& w) {
     tallimor::sumUp(c, w, 0);
   };
+  screens.openFile = tallimor::openFile;
+  screens.saveFile = tallimor::saveFile;
   return screens;
 }
 

@@ -1,14 +1,14 @@
 #include "support/program_run.h"
 
+#include <utility>
+
 #include "workspace/new_file.h"
 #include "workspace/start_menu.h"
 
 namespace tallimor {
 
-ProgramRun::ProgramRun()
-    : console(device, ShellSetup{"/opt/tallimor", "/tmp"}),
-      workspace(std::make_unique<Workspace>()),
-      ws(*workspace) {
+ProgramRun::ProgramRun(ShellSetup shell)
+    : console(device, std::move(shell)), workspace(std::make_unique<Workspace>()), ws(*workspace) {
   initialiseWorkspace(ws);
 }
 

@@ -14,7 +14,7 @@
 namespace tallimor {
 
 struct ProgramRun {
-  ProgramRun();
+  explicit ProgramRun(ShellSetup shell = {"/opt/tallimor", "/tmp"});
 
   // Runs from program start; the ProgramEnd when the program ended, nothing
   // when the keys ran out.

@@ -1,0 +1,312 @@
+// The Open screen through the File menu: which file a typed path and name
+// open, the list and result it brings back, a new name answered "y" or "n",
+// the names and answers that keep the current list, files that still open
+// although damaged, and files refused at the File I/O error screen.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "files/file_screen_fixture.h"
+
+namespace tallimor {
+namespace {
+
+using testing::Bytes;
+using testing::fileBytes;
+using testing::FileScreenRun;
+using testing::kMainTitle;
+using testing::namesIn;
+using testing::writeBytes;
+
+// A list of three values with a result over four bands.
+std::unique_ptr<Workspace> listWithBands() {
+  auto list = FileScreenRun::listOf({12.5F, -1, 2});
+  list->resultValid = 1;
+  list->resultSum = 13.5F;
+  list->resultAverage = 4.5F;
+  list->resultAboveCount = 1;
+  list->resultBelowCount = 2;
+  list->resultDivideCount = 4;
+  list->bandCounts = {0, 1, 0, 1, 1};
+  return list;
+}
+
+// Expects the Workspace to hold exactly the list and result of the other.
+void expectSameList(const ListRecord& got, const ListRecord& want) {
+  ASSERT_EQ(got.dataCount, want.dataCount);
+  for (int i = 1; i <= want.dataCount; ++i) {
+    EXPECT_EQ(got.DataList[static_cast<std::size_t>(i)], want.DataList[static_cast<std::size_t>(i)])
+        << i;
+  }
+  EXPECT_EQ(got.resultValid, want.resultValid);
+  EXPECT_EQ(got.resultSum, want.resultSum);
+  EXPECT_EQ(got.resultAverage, want.resultAverage);
+  EXPECT_EQ(got.resultAboveCount, want.resultAboveCount);
+  EXPECT_EQ(got.resultBelowCount, want.resultBelowCount);
+  EXPECT_EQ(got.resultDivideCount, want.resultDivideCount);
+  EXPECT_EQ(got.bandCounts, want.bandCounts);
+}
+
+TEST(OpenScreen, ShowsItsPromptsAndLoadsTheNamedFile) {
+  struct Case {
+    const char* onDisk;  // inside the drive directory
+    const char* path;
+    const char* name;
+    const char* fileName;
+    const char* filePath;
+  };
+  for (const Case c : {
+           Case{"DATA/MARKS.tmf", "C:\\DATA", "marks", "MARKS.tmf", "C:\\DATA\\"},
+           Case{"data/marks.tmf", "C:\\DATA\\", "MARKS", "MARKS.tmf", "C:\\DATA\\"},
+           Case{"AB.TMF", "\\", "Ab.Tmf", "AB.TMF", "\\"},
+       }) {
+    SCOPED_TRACE(c.onDisk);
+    FileScreenRun s;
+    std::filesystem::create_directories(
+        s.drive.file(std::filesystem::path(c.onDisk).parent_path().string()));
+    const auto saved = listWithBands();
+    FileScreenRun::writeList(s.drive.file(c.onDisk), *saved);
+    const Bytes bytes = fileBytes(s.drive.file(c.onDisk));
+    s.setList({1, 2, 3, 4, 5, 6});
+    s.typeOpen(c.path, c.name);
+    s.runLoop();
+
+    const TextScreen& atName = s.frameShowing(" File name: ?");
+    EXPECT_EQ(rowText(atName, 2),
+              " ------------------------------ Open File --------------------------------");
+    EXPECT_EQ(rowText(atName, 4), std::string(" File Path: ? ") + c.path);
+    EXPECT_EQ(rowText(atName, 5), " File List (*.tmf)");
+    EXPECT_EQ(rowText(atName, 6), " ---------------------------");
+    EXPECT_NE(screenText(atName).find(std::filesystem::path(c.onDisk).filename().string()),
+              std::string::npos);
+    EXPECT_TRUE(s.shown(" Loading ready ."));
+    EXPECT_EQ(s.pausedMs(), 2000);
+
+    expectSameList(s.run.ws, *saved);
+    EXPECT_EQ(s.run.ws.fileName, c.fileName);
+    EXPECT_EQ(s.run.ws.filePath, c.filePath);
+    EXPECT_EQ(s.run.row(2), kMainTitle);
+    EXPECT_EQ(s.run.row(3).substr(65), c.fileName);
+    EXPECT_EQ(s.run.row(7), " 3  :  2");
+    EXPECT_EQ(s.run.row(8), "");
+    EXPECT_EQ(fileBytes(s.drive.file(c.onDisk)), bytes);
+  }
+}
+
+TEST(OpenScreen, AListSavedAndOpenedAgainIsTheSame) {
+  FileScreenRun s;
+  const auto held = listWithBands();
+  s.run.ws.listRecord() = held->listRecord();
+  s.typeSave("", "round");
+  s.run.device.line("file").type("1").type("n");  // New, without saving
+  s.typeOpen("", "round");
+  s.runLoop();
+
+  expectSameList(s.run.ws, *held);
+  EXPECT_EQ(s.run.ws.fileName, "ROUND.tmf");
+}
+
+TEST(OpenScreen, ANameNotThereStartsANewListOrIsDeletedAgain) {
+  struct Case {
+    const char* answer;
+    bool kept;
+  };
+  for (const Case c : {Case{"y", true}, Case{"Y", true}, Case{"", true}, Case{"yes", true},
+                       Case{"n", false}, Case{"N", false}}) {
+    SCOPED_TRACE(c.answer);
+    FileScreenRun s;
+    s.setList({1, 2});
+    s.typeOpen("", "new");
+    s.run.device.line(c.answer);
+    s.runLoop();
+
+    EXPECT_TRUE(s.shown(" File not found or file is zero size. New it ? Y/N "));
+    EXPECT_EQ(s.shown(" Loading ready ."), c.kept);
+    EXPECT_EQ(s.run.ws.dataCount, 0);
+    EXPECT_EQ(s.run.ws.fileName, c.kept ? "NEW.tmf" : "No name");
+    EXPECT_EQ(s.run.ws.filePath, c.kept ? "\\" : "");
+    EXPECT_EQ(namesIn(s.drive.path()),
+              c.kept ? std::vector<std::string>{"NEW.tmf"} : std::vector<std::string>{});
+    if (c.kept) {
+      EXPECT_EQ(fileBytes(s.drive.file("NEW.tmf")).size(), 0U);
+    }
+  }
+}
+
+TEST(OpenScreen, AnEmptyFileOnDiskCountsAsNotFound) {
+  FileScreenRun s;
+  writeBytes(s.drive.file("ZERO.tmf"), {});
+  s.typeOpen("", "zero");
+  s.run.device.line("y");
+  s.typeSave("", "zero");  // a later save of the name asks nothing
+  s.runLoop();
+
+  EXPECT_TRUE(s.shown(" File not found or file is zero size. New it ? Y/N "));
+  EXPECT_FALSE(s.shown(" File already exists. Overwrite? Y/N "));
+  EXPECT_TRUE(s.shown(" Save ready ."));
+  EXPECT_EQ(fileBytes(s.drive.file("ZERO.tmf")).size(), 258U);
+}
+
+TEST(OpenScreen, AnEmptyOrTooLongNameKeepsTheList) {
+  for (const char* name : {"", "abcdefghi", "ABCDE.TMF"}) {
+    SCOPED_TRACE(name);
+    FileScreenRun s;
+    s.setList({1, 2});
+    s.run.ws.fileName = "KEPT.TMF";
+    s.typeOpen("", name);
+    s.runLoop();
+
+    EXPECT_EQ(s.shown(" File name was too long! "), std::string_view(name) != "");
+    EXPECT_EQ(s.run.ws.dataCount, 2);
+    EXPECT_EQ(s.run.ws.fileName, "KEPT.TMF");
+    EXPECT_TRUE(namesIn(s.drive.path()).empty());
+  }
+}
+
+TEST(OpenScreen, AnyAnswerButYOrNToSavingLeavesEverything) {
+  for (const int key : {int{'c'}, int{'C'}, kKeyEsc, kKeyEnter, int{' '}, int{'5'}, kKeyF1}) {
+    SCOPED_TRACE(key);
+    FileScreenRun s;
+    s.setList({1, 2});
+    s.run.ws.fileName = "KEPT.TMF";
+    s.run.device.line("file").type("2").key(key);
+    s.runLoop();
+
+    EXPECT_TRUE(s.shown(" Save it now? Y/N/C(cancel) "));
+    EXPECT_FALSE(
+        s.shown(" ------------------------------ Open File --------------------------------"));
+    EXPECT_EQ(s.run.ws.dataCount, 2);
+    EXPECT_EQ(s.run.ws.fileName, "KEPT.TMF");
+    EXPECT_EQ(s.run.row(2), kMainTitle);
+  }
+}
+
+TEST(OpenScreen, YesToSavingSavesFirstThenOpens) {
+  FileScreenRun s;
+  const auto saved = listWithBands();
+  FileScreenRun::writeList(s.drive.file("MARKS.tmf"), *saved);
+  s.setList({5, 6});
+  s.run.device.line("file").type("2").type("y").line("").line("old");  // the Save screen
+  s.run.device.line("").line("marks");                                 // the Open screen
+  s.runLoop();
+
+  EXPECT_TRUE(s.shown(" Save ready ."));
+  EXPECT_EQ(fileBytes(s.drive.file("OLD.tmf")),
+            FileScreenRun::freshBytes(*FileScreenRun::listOf({5, 6})));
+  expectSameList(s.run.ws, *saved);
+  EXPECT_EQ(s.run.ws.fileName, "MARKS.tmf");
+}
+
+TEST(OpenScreen, AFailedSaveBeforeOpeningKeepsTheList) {
+  FileScreenRun s;
+  s.setList({5, 6});
+  s.run.device.line("file").type("2").type("y").line("C:\\NOPE").line("old").key(' ');
+  s.runLoop();
+
+  EXPECT_TRUE(s.shown(" File I/O Error."));
+  EXPECT_FALSE(
+      s.shown(" ------------------------------ Open File --------------------------------"));
+  EXPECT_EQ(s.run.ws.dataCount, 2);
+  EXPECT_EQ(s.run.row(2), kMainTitle);
+}
+
+TEST(OpenScreen, ADamagedHeaderOrAShortFileStillOpens) {
+  const auto saved = listWithBands();
+  const Bytes whole = FileScreenRun::freshBytes(*saved);
+
+  Bytes badHeader = whole;
+  std::fill(badHeader.begin(), badHeader.begin() + 23, 0xFF);  // a length no record holds
+  FileScreenRun s;
+  writeBytes(s.drive.file("HEADER.tmf"), badHeader);
+  s.typeOpen("", "header");
+  s.runLoop();
+  EXPECT_TRUE(s.shown(" Loading ready ."));
+  expectSameList(s.run.ws, *saved);
+
+  // Cut inside the second value: the rest of the list reads as zeros and
+  // the missing result flag as no result.
+  const Bytes cut(whole.begin(), whole.begin() + 3 * 128 + 2);
+  FileScreenRun t;
+  writeBytes(t.drive.file("CUT.tmf"), cut);
+  t.typeOpen("", "cut");
+  t.runLoop();
+  EXPECT_TRUE(t.shown(" Loading ready ."));
+  ASSERT_EQ(t.run.ws.dataCount, 3);
+  EXPECT_EQ(t.run.ws.DataList[1], 12.5F);
+  EXPECT_EQ(t.run.ws.DataList[2], 0.0F);  // -1 is 00 00 80 BF: its low half is zero
+  EXPECT_EQ(t.run.ws.DataList[3], 0.0F);
+  EXPECT_EQ(t.run.ws.resultValid, 0);
+  EXPECT_EQ(t.run.ws.fileName, "CUT.tmf");
+  EXPECT_EQ(fileBytes(t.drive.file("CUT.tmf")), cut);
+}
+
+// Files the list cannot hold and names that are no file end at the File I/O
+// error screen: the list is already cleared, nothing of the file is stored,
+// and the file on disk is untouched.
+TEST(OpenScreen, RefusedFilesEndAtTheFileTrapUntouched) {
+  const auto saved = listWithBands();
+  const Bytes whole = FileScreenRun::freshBytes(*saved);
+  // The count in record 2, or b in record n + 8 = 11 of this list.
+  auto withField = [&](std::size_t offset, std::int16_t value) {
+    Bytes bytes = whole;
+    bytes[offset] = static_cast<unsigned char>(value & 0xFF);
+    bytes[offset + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+    return bytes;
+  };
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    bool directory = false;
+  };
+  const Case cases[] = {
+      {"a count of 20000", withField(128, 20000)}, {"a count of -1", withField(128, -1)},
+      {"a count of 10001", withField(128, 10001)}, {"22 band counts", withField(10 * 128, 22)},
+      {"-1 band counts", withField(10 * 128, -1)}, {"a name that is a directory", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileScreenRun s;
+    if (c.directory) {
+      std::filesystem::create_directory(s.drive.file("BAD.TMF"));
+    } else {
+      writeBytes(s.drive.file("BAD.TMF"), c.bytes);
+    }
+    s.setList({1, 2});
+    s.run.ws.fileName = "KEPT.TMF";
+    s.typeOpen("", "bad");
+    s.run.device.key(' ');
+    s.runLoop();
+
+    EXPECT_TRUE(s.shown(" File I/O Error."));
+    EXPECT_TRUE(s.shown(" Press any key to return."));
+    EXPECT_FALSE(s.shown(" Loading ready ."));
+    EXPECT_EQ(s.run.row(2), kMainTitle);
+    EXPECT_EQ(s.run.ws.dataCount, 0);
+    EXPECT_EQ(s.run.ws.resultValid, 0);
+    EXPECT_EQ(s.run.ws.fileName, "No name");
+    EXPECT_EQ(namesIn(s.drive.path()), std::vector<std::string>{"BAD.TMF"});
+    if (!c.directory) {
+      EXPECT_EQ(fileBytes(s.drive.file("BAD.TMF")), c.bytes);
+    }
+  }
+}
+
+TEST(OpenScreen, AMissingDirectoryEndsAtTheFileTrap) {
+  FileScreenRun s;
+  s.setList({1, 2});
+  s.typeOpen("C:\\NOPE", "marks");
+  s.run.device.key(' ');
+  s.runLoop();
+
+  EXPECT_TRUE(s.shown("Path not found"));  // the listing's own message first
+  EXPECT_TRUE(s.shown(" File I/O Error."));
+  EXPECT_EQ(s.run.row(2), kMainTitle);
+  EXPECT_EQ(s.run.ws.fileName, "No name");
+  EXPECT_TRUE(namesIn(s.drive.path()).empty());
+}
+
+}  // namespace
+}  // namespace tallimor
