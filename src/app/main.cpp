@@ -8,6 +8,7 @@
 
 #include "console/console.h"
 #include "console/failure.h"
+#include "edit/edit_menu.h"
 #include "files/file_screens.h"
 #include "stats/sum_up.h"
 #include "terminal/terminal_device.h"
@@ -33,6 +34,7 @@ std::string startDirectory() {
 
 tallimor::MainLoopScreens programScreens() {
   tallimor::MainLoopScreens screens;
+  screens.editMenu = tallimor::editMenu;
   screens.sumUpInteractive = [](tallimor::Console& c, tallimor::Workspace& w) {
     tallimor::sumUp(c, w, 0);
   };
