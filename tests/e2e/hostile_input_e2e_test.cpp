@@ -1,0 +1,59 @@
+// Input no user should send, sent to the main prompt of the real program:
+// a pasted line far past the longest one, control characters, a letter
+// above 127, escape sequences no key has, function keys. The program must live
+// through all of it with its screen intact and still take values.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "e2e/program_fixture.h"
+
+namespace tallimor::e2e {
+namespace {
+
+using HostileInputE2eTest = ProgramTest;
+
+TEST_F(HostileInputE2eTest, MainScreenSurvivesJunkAndStillTakesValues) {
+  startProgram();
+  ASSERT_NO_FATAL_FAILURE(reachMainScreen());
+  const std::vector<std::string> fixed = fixedRows();
+  ASSERT_EQ(fixed.front(), kMainTitleRow);
+
+  // A pasted line of 400 digits: the line takes 255 of them, which wrap
+  // over the rules below the prompt; its value does not fit a single.
+  std::string pasted;
+  for (int i = 0; i < 40; ++i) pasted += "1234567890";
+  enterLine(pasted);
+  ASSERT_TRUE(terminal->waitForRow(20, " Over flow ! Data is error >3.402823E + 38 ."));
+  EXPECT_EQ(fixedRows(), fixed) << screenText(terminal->rows());
+  EXPECT_EQ(terminal->rows()[4], "") << "nothing is stored";
+
+  // Control characters, Ctrl-C and Ctrl-\ among them, type nothing: the
+  // line stays empty.
+  terminal->press({"C-a", "C-b", "C-c", "C-\\", "C-d", "Tab", "C-g", "C-k", "C-o", "C-u", "C-w",
+                   "C-x", "C-y", "Enter"});
+  ASSERT_TRUE(terminal->waitForRow(20, " No number ."));
+  EXPECT_EQ(fixedRows(), fixed) << screenText(terminal->rows());
+
+  // A letter above 127, an escape sequence of no key, a lone prefix of
+  // one, function and movement keys: only the letter is typed.
+  terminal->type("\xc3\xa9");
+  terminal->sendBytes({"1b", "5b", "39", "39", "7e"});
+  terminal->sendBytes({"1b", "5b", "31", "3b", "39", "39", "5a"});
+  terminal->press({"F1", "F5", "F10", "F12", "Up", "Home", "PageDown", "IC", "DC"});
+  enterLine("");
+  ASSERT_TRUE(terminal->waitForRow(20, " Error data or command !!!"));
+  EXPECT_EQ(fixedRows(), fixed) << screenText(terminal->rows());
+
+  // It still answers, and is still the same run.
+  enterLine("5");
+  ASSERT_TRUE(terminal->waitForRow(5, " 1  :  5"));
+  std::vector<std::string> rows = terminal->rows();
+  EXPECT_EQ(rows[19], " Input right .");
+  EXPECT_EQ(fixedRows(), fixed) << screenText(rows);
+  EXPECT_FALSE(showsText(rows, kEndedMark)) << screenText(rows);
+}
+
+}  // namespace
+}  // namespace tallimor::e2e
