@@ -96,6 +96,7 @@ const Lines kInsertPageSecond = {
     " Ready to insert it will give you message and return .",
 };
 
+// Prints each line with a line end.
 void printLines(Console& console, Lines lines) {
   for (const char* line : lines) console.printText(line);
 }

@@ -31,6 +31,7 @@ struct Gathered {
   int insertedCount;
 };
 
+// Clears the screen and shows the Insert menu with the file name and count.
 void drawInsertMenu(Console& console, const Workspace& ws) {
   console.clearScreen();
   console.printText("");
@@ -161,6 +162,7 @@ std::optional<Gathered> gatherCopy(Console& console, const Workspace& ws,
   return Gathered{insertAfter, count};
 }
 
+// Shows the adding messages, opens the list and puts the gathered values in.
 void addToList(Console& console, Workspace& ws, const std::vector<float>& buffer,
                Gathered gathered) {
   console.printText("");
