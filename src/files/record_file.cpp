@@ -3,11 +3,13 @@
 #include "files/record_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "console/failure.h"
@@ -22,6 +24,24 @@ constexpr std::size_t kIntegerSize = 2;
 constexpr std::size_t kSingleSize = 4;
 constexpr std::size_t kTextLengthSize = 2;
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the user's umask
+// The gathered run is handed over once it reaches this size; a field further
+// than kLongestGap past the run's end is written at once, leaving a hole.
+constexpr std::size_t kGatherLimit = 256 * 1024;
+constexpr std::int64_t kLongestGap = 64 * 1024;
+// How much of the file one read brings into the window.
+constexpr std::size_t kWindowSize = 256 * 1024;
+
+// Copies a field's bytes; the sizes of the integer and single fields are
+// copied as such rather than through a call.
+void copyField(unsigned char* to, const unsigned char* from, std::size_t size) {
+  if (size == kSingleSize) {
+    std::memcpy(to, from, kSingleSize);
+  } else if (size == kIntegerSize) {
+    std::memcpy(to, from, kIntegerSize);
+  } else {
+    std::memcpy(to, from, size);
+  }
+}
 
 // Stores the low 16 bits of a value, low byte first.
 void put16(unsigned char* bytes, std::uint16_t value) {
@@ -60,22 +80,63 @@ RandomAccessFile::RandomAccessFile(const std::string& hostPath, int recordLength
 }
 
 RandomAccessFile::~RandomAccessFile() {
-  if (fd_ >= 0) osCalls().close(fd_);  // errors here have nobody to go to
+  if (fd_ < 0) return;
+  // Errors here have nobody to go to; what can be written still is.
+  try {
+    writeGathered();
+  } catch (...) {
+  }
+  osCalls().close(fd_);
 }
 
 RandomAccessFile::RandomAccessFile(RandomAccessFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       recordLength_(other.recordLength_),
-      access_(other.access_) {}
+      access_(other.access_),
+      diskKnown_(other.diskKnown_),
+      gathers_(other.gathers_),
+      diskEnd_(other.diskEnd_),
+      gathered_(std::move(other.gathered_)),
+      window_(std::move(other.window_)),
+      windowStart_(other.windowStart_),
+      windowHeld_(other.windowHeld_),
+      windowReachesEnd_(other.windowReachesEnd_) {
+  other.resetBuffers();
+}
 
 RandomAccessFile& RandomAccessFile::operator=(RandomAccessFile&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) osCalls().close(fd_);
+    if (fd_ >= 0) {
+      try {
+        writeGathered();
+      } catch (...) {
+      }
+      osCalls().close(fd_);
+    }
     fd_ = std::exchange(other.fd_, -1);
     recordLength_ = other.recordLength_;
     access_ = other.access_;
+    diskKnown_ = other.diskKnown_;
+    gathers_ = other.gathers_;
+    diskEnd_ = other.diskEnd_;
+    gathered_ = std::move(other.gathered_);
+    window_ = std::move(other.window_);
+    windowStart_ = other.windowStart_;
+    windowHeld_ = other.windowHeld_;
+    windowReachesEnd_ = other.windowReachesEnd_;
+    other.resetBuffers();
   }
   return *this;
+}
+
+void RandomAccessFile::resetBuffers() {
+  diskKnown_ = false;
+  gathers_ = false;
+  diskEnd_ = 0;
+  gathered_.clear();
+  windowStart_ = 0;
+  windowHeld_ = 0;
+  windowReachesEnd_ = false;
 }
 
 void RandomAccessFile::open(const std::string& hostPath, int recordLength, RecordAccess access) {
@@ -85,6 +146,7 @@ void RandomAccessFile::open(const std::string& hostPath, int recordLength, Recor
   fd_ = openFile(hostPath, openFlags(access), kNewFileMode);
   recordLength_ = recordLength;
   access_ = access;
+  resetBuffers();
 }
 
 void RandomAccessFile::createNew(const std::string& hostPath, int recordLength,
@@ -94,6 +156,7 @@ void RandomAccessFile::createNew(const std::string& hostPath, int recordLength,
   fd_ = openFile(hostPath, O_RDWR | O_CREAT | O_EXCL, kNewFileMode);
   recordLength_ = recordLength;
   access_ = RecordAccess::ReadWrite;
+  resetBuffers();
   // Some file systems keep no permission bits; the file is usable regardless.
   osCalls().fchmod(fd_, permissions);
 }
@@ -105,18 +168,93 @@ std::int64_t RandomAccessFile::fieldOffset(std::int64_t record, std::size_t fiel
   return (record - 1) * recordLength_;
 }
 
+void RandomAccessFile::readBytes(std::int64_t offset, unsigned char* bytes, std::size_t size) {
+  writeGathered();
+  if (size > kWindowSize) {
+    const std::size_t got = readAt(fd_, bytes, size, offset);
+    std::memset(bytes + got, 0, size - got);
+    return;
+  }
+  const auto windowEnd = windowStart_ + static_cast<std::int64_t>(windowHeld_);
+  const bool inWindow =
+      offset >= windowStart_ &&
+      (windowReachesEnd_ || offset + static_cast<std::int64_t>(size) <= windowEnd);
+  if (!inWindow) {
+    windowHeld_ = 0;  // kept empty should the read fail
+    windowReachesEnd_ = false;
+    if (window_.size() != kWindowSize) window_.resize(kWindowSize);
+    const std::size_t got = readAt(fd_, window_.data(), kWindowSize, offset);
+    windowStart_ = offset;
+    windowHeld_ = got;
+    windowReachesEnd_ = got < kWindowSize;
+  }
+  const std::int64_t from = offset - windowStart_;
+  const auto held = static_cast<std::size_t>(std::clamp<std::int64_t>(
+      static_cast<std::int64_t>(windowHeld_) - from, 0, static_cast<std::int64_t>(size)));
+  if (held > 0) copyField(bytes, window_.data() + from, held);
+  std::memset(bytes + held, 0, size - held);
+}
+
 void RandomAccessFile::readField(std::int64_t record, unsigned char* bytes, std::size_t size) {
   const std::int64_t offset = fieldOffset(record, size);
   if (access_ == RecordAccess::Write) throw Failure{kBadFileMode};
-  const std::size_t got = readAt(fd_, bytes, size, offset);
-  std::memset(bytes + got, 0, size - got);
+  // Most fields lie inside the window: copied without further ado.
+  const std::int64_t from = offset - windowStart_;
+  if (gathered_.empty() && from >= 0 &&
+      from + static_cast<std::int64_t>(size) <= static_cast<std::int64_t>(windowHeld_)) {
+    copyField(bytes, window_.data() + from, size);
+    return;
+  }
+  readBytes(offset, bytes, size);
+}
+
+bool RandomAccessFile::gather(std::int64_t offset, const unsigned char* bytes, std::size_t size) {
+  if (!diskKnown_) {
+    struct stat info {};
+    if (osCalls().fstat(fd_, &info) != 0) return false;  // the write itself will say more
+    gathers_ = S_ISREG(info.st_mode);
+    diskEnd_ = static_cast<std::int64_t>(info.st_size);
+    diskKnown_ = true;
+  }
+  if (!gathers_ || offset < diskEnd_) return false;
+  const auto start = static_cast<std::size_t>(offset - diskEnd_);
+  if (start > gathered_.size() + kLongestGap || start + size > kGatherLimit + kLongestGap) {
+    return false;
+  }
+  try {
+    if (gathered_.capacity() == 0) gathered_.reserve(kGatherLimit + kLongestGap);
+    if (start + size > gathered_.size()) gathered_.resize(start + size);
+  } catch (const std::bad_alloc&) {
+    return false;  // short of memory the field is written at once
+  }
+  std::memcpy(gathered_.data() + start, bytes, size);
+  return true;
+}
+
+void RandomAccessFile::writeGathered() {
+  if (gathered_.empty()) return;
+  const std::int64_t at = diskEnd_;
+  diskEnd_ += static_cast<std::int64_t>(gathered_.size());
+  try {
+    writeAt(fd_, gathered_.data(), gathered_.size(), at);
+  } catch (...) {
+    gathered_.clear();  // a failed write is not tried again
+    throw;
+  }
+  gathered_.clear();
 }
 
 void RandomAccessFile::writeField(std::int64_t record, const unsigned char* bytes,
                                   std::size_t size) {
   const std::int64_t offset = fieldOffset(record, size);
   if (access_ == RecordAccess::Read) throw Failure{kBadFileMode};
+  windowHeld_ = 0;
+  windowReachesEnd_ = false;
+  if (gathered_.size() >= kGatherLimit) writeGathered();
+  if (gather(offset, bytes, size)) return;
+  writeGathered();
   writeAt(fd_, bytes, size, offset);
+  diskEnd_ = std::max(diskEnd_, offset + static_cast<std::int64_t>(size));
 }
 
 std::int16_t RandomAccessFile::readInteger(std::int64_t record) {
@@ -141,9 +279,8 @@ std::string RandomAccessFile::readText(std::int64_t record) {
     throw Failure{kBadRecordLength};
   }
   std::string text(length, '\0');
-  const std::size_t got =
-      readAt(fd_, text.data(), length, (record - 1) * recordLength_ + kTextLengthSize);
-  std::fill(text.begin() + static_cast<std::ptrdiff_t>(got), text.end(), '\0');
+  readBytes((record - 1) * recordLength_ + kTextLengthSize,
+            reinterpret_cast<unsigned char*>(text.data()), length);
   return text;
 }
 
@@ -173,16 +310,26 @@ void RandomAccessFile::writeText(std::int64_t record, std::string_view text) {
 
 std::int64_t RandomAccessFile::length() {
   if (fd_ < 0) throw Failure{kBadFileNameOrNumber};
+  writeGathered();
   return fileSize(fd_);
 }
 
 void RandomAccessFile::sync() {
   if (fd_ < 0) throw Failure{kBadFileNameOrNumber};
+  writeGathered();
   syncFile(fd_);
 }
 
 void RandomAccessFile::close() {
   if (fd_ < 0) return;
+  try {
+    writeGathered();
+  } catch (...) {
+    osCalls().close(std::exchange(fd_, -1));
+    resetBuffers();
+    throw;
+  }
+  resetBuffers();
   closeFile(std::exchange(fd_, -1));
 }
 

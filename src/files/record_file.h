@@ -6,6 +6,16 @@
 // end leaves zero bytes in the gap (the file system's holes); bytes beyond
 // the end read as zero; opening creates a missing file empty, whatever the
 // access, and never shortens an existing one.
+//
+// A data file is ten thousand small fields, so a regular file is not
+// written field by field: fields that continue the file past its end on
+// the disk are gathered in memory, gaps as zero bytes, and handed to the
+// system in large writes before any read, length, flush or close, and
+// whenever the gathered run grows large. A field inside the part already on
+// the disk is written at once. Reads go through a window of the file that
+// any write throws away. The bytes on the disk come out exactly as with one
+// write per field; a failure of a gathered write (a full disk) is reported
+// by the operation that hands it over, with the same failure code.
 #pragma once
 
 #include <sys/types.h>
@@ -13,6 +23,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tallimor {
 
@@ -61,10 +72,34 @@ class RandomAccessFile {
   void readField(std::int64_t record, unsigned char* bytes, std::size_t size);
   // Writes a field's bytes.
   void writeField(std::int64_t record, const unsigned char* bytes, std::size_t size);
+  // Adds bytes at offset to the gathered run when they continue the file
+  // past its end on the disk; false when they must be written at once.
+  bool gather(std::int64_t offset, const unsigned char* bytes, std::size_t size);
+  // Hands the gathered run to the system.
+  void writeGathered();
+  // Reads size bytes at offset through the window, zero beyond the end.
+  void readBytes(std::int64_t offset, unsigned char* bytes, std::size_t size);
+  // Forgets what is known of the file's contents (a new file is opened).
+  void resetBuffers();
 
   int fd_ = -1;
   int recordLength_ = 0;
   RecordAccess access_ = RecordAccess::Read;
+
+  // The file's end on the disk and whether it is a regular file, learnt at
+  // the first write; only regular files gather writes.
+  bool diskKnown_ = false;
+  bool gathers_ = false;
+  std::int64_t diskEnd_ = 0;
+  // The bytes from diskEnd_ on that are written but not yet handed over.
+  std::vector<unsigned char> gathered_;
+  // The first windowHeld_ bytes of window_ are a copy of the file's bytes
+  // from windowStart_; windowReachesEnd_ when the file ended inside the
+  // window, so everything after them reads as zero.
+  std::vector<unsigned char> window_;
+  std::int64_t windowStart_ = 0;
+  std::size_t windowHeld_ = 0;
+  bool windowReachesEnd_ = false;
 };
 
 }  // namespace tallimor
