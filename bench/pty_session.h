@@ -123,9 +123,8 @@ class PtySession {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
     const Clock::time_point called = Clock::now();
     for (;;) {
-      const Clock::time_point last = arrivals_.empty() || arrivals_.back().at < called
-                                         ? called
-                                         : arrivals_.back().at;
+      const Clock::time_point last =
+          arrivals_.empty() || arrivals_.back().at < called ? called : arrivals_.back().at;
       const Clock::time_point quietAt = last + std::chrono::milliseconds(quietMs);
       const Clock::time_point now = Clock::now();
       if (now >= quietAt) return true;
