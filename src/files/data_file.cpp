@@ -134,7 +134,7 @@ void replaceDataFile(const std::string& hostPath, const ListRecord& list) {
   // replacement keeps the old file's permission bits.
   mode_t permissions = 0;
   {
-    const int fd = openFile(target, O_WRONLY | O_CREAT, 0666);
+    const int fd = openDescriptor(target, O_WRONLY | O_CREAT, 0666);
     try {
       permissions = fileMode(fd);
     } catch (...) {

@@ -72,7 +72,7 @@ OsCalls& osCalls() {
   return calls;
 }
 
-int openFile(const std::string& path, int flags, mode_t mode) {
+int openDescriptor(const std::string& path, int flags, mode_t mode) {
   for (;;) {
     const int fd = osCalls().open(path.c_str(), flags | O_CLOEXEC, mode);
     if (fd >= 0) return fd;
@@ -133,7 +133,7 @@ void syncFile(int fd) {
 }
 
 void syncDirectory(const std::string& path) {
-  const int fd = openFile(path, O_RDONLY | O_DIRECTORY, 0);
+  const int fd = openDescriptor(path, O_RDONLY | O_DIRECTORY, 0);
   int result = 0;
   while ((result = osCalls().fsync(fd)) != 0 && errno == EINTR) {
   }

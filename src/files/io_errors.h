@@ -40,7 +40,7 @@ OsCalls realOsCalls();
 OsCalls& osCalls();
 
 // Opens a file, retrying when interrupted; throws the failure on error.
-int openFile(const std::string& path, int flags, mode_t mode);
+int openDescriptor(const std::string& path, int flags, mode_t mode);
 
 // Reads up to size bytes at offset, stopping early only at the end of the
 // file; returns the number of bytes read.

@@ -143,7 +143,7 @@ void RandomAccessFile::open(const std::string& hostPath, int recordLength, Recor
   if (fd_ >= 0) throw Failure{kFileAlreadyOpen};
   checkRecordLength(recordLength);
   if (hostPath.empty()) throw Failure{kBadFileName};
-  fd_ = openFile(hostPath, openFlags(access), kNewFileMode);
+  fd_ = openDescriptor(hostPath, openFlags(access), kNewFileMode);
   recordLength_ = recordLength;
   access_ = access;
   resetBuffers();
@@ -153,7 +153,7 @@ void RandomAccessFile::createNew(const std::string& hostPath, int recordLength,
                                  mode_t permissions) {
   if (fd_ >= 0) throw Failure{kFileAlreadyOpen};
   checkRecordLength(recordLength);
-  fd_ = openFile(hostPath, O_RDWR | O_CREAT | O_EXCL, kNewFileMode);
+  fd_ = openDescriptor(hostPath, O_RDWR | O_CREAT | O_EXCL, kNewFileMode);
   recordLength_ = recordLength;
   access_ = RecordAccess::ReadWrite;
   resetBuffers();

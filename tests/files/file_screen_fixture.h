@@ -35,9 +35,8 @@ inline constexpr std::string_view kMainTitle =
 
 struct FileScreenRun {
   FileScreenRun() {
-    // By lambdas: the file layer has an openFile of its own too.
-    run.screens.openFile = [](Console& console, Workspace& ws) { openFile(console, ws); };
-    run.screens.saveFile = [](Console& console, Workspace& ws) { saveFile(console, ws); };
+    run.screens.openFile = openFile;
+    run.screens.saveFile = saveFile;
     run.console.setColor(0, 7);
     newFile(run.ws);
   }

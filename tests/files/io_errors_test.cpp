@@ -110,7 +110,7 @@ TEST_F(SystemCalls, OpenIsRetriedWhenInterruptedAndFailsWithTheMappedCode) {
     }
     return ::open(path, flags, mode);
   };
-  const int fd = openFile(dir_.file("g"), O_RDWR | O_CREAT, 0600);
+  const int fd = openDescriptor(dir_.file("g"), O_RDWR | O_CREAT, 0600);
   EXPECT_GE(fd, 0);
   closeFile(fd);
 
@@ -119,7 +119,7 @@ TEST_F(SystemCalls, OpenIsRetriedWhenInterruptedAndFailsWithTheMappedCode) {
     return -1;
   };
   try {
-    openFile(dir_.file("h"), O_RDWR | O_CREAT, 0600);
+    openDescriptor(dir_.file("h"), O_RDWR | O_CREAT, 0600);
     FAIL() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.code, kPermissionDenied);
