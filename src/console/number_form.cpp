@@ -151,7 +151,7 @@ Rounded roundToSeven(std::uint32_t significand, int binaryPower) {
 // Writes the number form of a non-zero finite magnitude at out and returns
 // the position after it.
 char* writeMagnitude(Rounded number, char* out) {
-  char digits[8];
+  char digits[10];  // room for any 32-bit value
   int n = writeDigits(number.digits, digits);
   int e = number.power;
   if (e >= -7 && e <= 7 && n + e <= 7) {
@@ -179,7 +179,7 @@ char* writeMagnitude(Rounded number, char* out) {
   *out++ = exponent < 0 ? '-' : '+';
   unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
   if (magnitude < 10) *out++ = '0';
-  char exponentDigits[4];
+  char exponentDigits[10];
   int exponentCount = writeDigits(magnitude, exponentDigits);
   for (int i = 0; i < exponentCount; ++i) *out++ = exponentDigits[i];
   return out;
