@@ -71,8 +71,8 @@ void installSignalHandlers() {
   for (int fatal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) signal(fatal, onFatalSignal);
 }
 
-int translateCharacter(wint_t wc, bool utf8) {
-  switch (wc) {
+int translateByte(int c) {
+  switch (c) {
     case '\r':
     case '\n':
       return kKeyEnter;
@@ -80,16 +80,11 @@ int translateCharacter(wint_t wc, bool utf8) {
     case 127:
       return kKeyBackspace;
     default:
-      break;
+      return c;
   }
-  if (wc < 32) return static_cast<int>(wc);
-  if (wc < 127) return static_cast<int>(wc);
-  if (!utf8) return kKeyUnknown;
-  std::optional<std::uint8_t> byte = byteFor(static_cast<char32_t>(wc));
-  return byte ? *byte : kKeyUnknown;
 }
 
-int translateKeyCode(wint_t code) {
+int translateKeyCode(int code) {
   switch (code) {
     case KEY_ENTER:
       return kKeyEnter;
@@ -118,7 +113,7 @@ int translateKeyCode(wint_t code) {
     default:
       break;
   }
-  if (code >= KEY_F(1) && code <= KEY_F(10)) return kKeyF1 + static_cast<int>(code - KEY_F(1));
+  if (code >= KEY_F(1) && code <= KEY_F(10)) return kKeyF1 + (code - KEY_F(1));
   if (code == KEY_F(11)) return kKeyF11;
   if (code == KEY_F(12)) return kKeyF12;
   return kKeyUnknown;
@@ -143,6 +138,11 @@ TerminalDevice::TerminalDevice() : shown_(std::make_unique<TextScreen>()) {
   if (has_colors()) {
     start_color();
     colours_ = COLORS;
+    // The terminal's own colours become black on light grey, so a refresh
+    // that ends in the default colours costs no colour change at all.
+    assume_default_colors(terminalColour(0, false, colours_).index,
+                          terminalColour(7, true, colours_).index);
+    pairs_.emplace(std::make_pair(0, 7), 0);
   }
   appendCapability("sgr0");
   appendCapability("cnorm");
@@ -219,22 +219,42 @@ void TerminalDevice::skipUnknownSequence() {
   // An escape sequence of a key ncurses does not know arrives as Esc and the
   // bytes behind it, all at once. Read them up to the sequence's final byte.
   timeout(0);
-  wint_t wc = 0;
-  int kind = get_wch(&wc);
-  if (kind != OK) return;
-  if (wc == '[') {
+  int c = getch();
+  if (c == '[') {
     for (int i = 0; i < 32; ++i) {
-      if (get_wch(&wc) != OK) return;
-      if (wc >= 0x40 && wc <= 0x7e) return;
+      c = getch();
+      if (c == ERR || (c >= 0x40 && c <= 0x7e)) return;
     }
-  } else if (wc == 'O') {
-    get_wch(&wc);
+  } else if (c == 'O') {
+    getch();
   }
+}
+
+int TerminalDevice::decodeUtf8(int lead) {
+  if (!utf8_) return kKeyUnknown;
+  int follow = lead >= 0xc2 && lead <= 0xdf ? 1 : lead >= 0xe0 && lead <= 0xef ? 2
+             : lead >= 0xf0 && lead <= 0xf4 ? 3 : 0;
+  if (follow == 0) return kKeyUnknown;
+  char32_t character = static_cast<char32_t>(lead & (0x3f >> follow));
+  // The bytes of one character arrive together; a byte that does not
+  // continue it is read again as a key of its own.
+  timeout(20);
+  for (int i = 0; i < follow; ++i) {
+    int c = getch();
+    if (c == ERR) return kKeyUnknown;
+    if ((c & 0xc0) != 0x80 || c > 0xff) {
+      ungetch(c);
+      return kKeyUnknown;
+    }
+    character = (character << 6) | static_cast<char32_t>(c & 0x3f);
+  }
+  std::optional<std::uint8_t> byte = byteFor(character);
+  return byte ? *byte : kKeyUnknown;
 }
 
 std::optional<int> TerminalDevice::readTerminalKey(int timeoutMs) {
   const std::int64_t deadline = monotonicMs() + timeoutMs;
-  int failures = 0;
+  int instantFailures = 0;
   for (;;) {
     if (hangupSignal != 0) throw InputExhausted{};
     // Wake now and then to notice a hang-up even while waiting without limit.
@@ -245,43 +265,46 @@ std::optional<int> TerminalDevice::readTerminalKey(int timeoutMs) {
       if (left < wait) wait = static_cast<int>(left);
     }
     timeout(wait);
-    wint_t wc = 0;
-    int kind = get_wch(&wc);
-    if (kind == ERR) {
-      // A closed terminal reads as end of input at once, again and again.
+    const std::int64_t asked = monotonicMs();
+    int c = getch();
+    if (c == ERR) {
+      // A wait that ran out is normal; a closed terminal answers at once,
+      // again and again.
       pollfd input{STDIN_FILENO, POLLIN, 0};
       if (poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
         throw InputExhausted{};
       }
-      if (++failures > 1000) throw InputExhausted{};
+      if (wait > 0 && monotonicMs() - asked < wait / 2) {
+        if (++instantFailures > 100) throw InputExhausted{};
+      } else {
+        instantFailures = 0;
+      }
       continue;
     }
-    failures = 0;
-    if (kind == KEY_CODE_YES) {
-      if (wc == KEY_RESIZE) {
-        erase();
-        draw();
-        continue;
-      }
-      if (wc == KEY_MOUSE) continue;
-      return translateKeyCode(wc);
+    instantFailures = 0;
+    if (c == KEY_RESIZE) {
+      erase();
+      draw();
+      continue;
     }
-    if (wc == 12) {
+    if (c == KEY_MOUSE) continue;
+    if (c >= KEY_MIN) return translateKeyCode(c);
+    if (c == 12) {
       // Ctrl-L repaints the whole terminal, as in other full-screen programs.
       clearok(curscr, TRUE);
       draw();
       continue;
     }
-    if (wc == kKeyEsc) {
+    if (c == kKeyEsc) {
       timeout(0);
-      wint_t next = 0;
-      int more = get_wch(&next);
-      if (more == ERR) return kKeyEsc;
-      unget_wch(next);
+      int next = getch();
+      if (next == ERR) return kKeyEsc;
+      ungetch(next);
       skipUnknownSequence();
       return kKeyUnknown;
     }
-    return translateCharacter(wc, utf8_);
+    if (c >= 0x80) return decodeUtf8(c);
+    return translateByte(c);
   }
 }
 

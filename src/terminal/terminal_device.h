@@ -45,6 +45,9 @@ class TerminalDevice : public Device {
   std::optional<int> readTerminalKey(int timeoutMs);
   // Skips the rest of an escape sequence ncurses did not know.
   void skipUnknownSequence();
+  // Reads the rest of a UTF-8 character after its lead byte and gives its
+  // byte of console text, or kKeyUnknown.
+  int decodeUtf8(int lead);
 
   std::unique_ptr<TextScreen> shown_;  // the last frame presented
   std::optional<int> peeked_;
