@@ -46,6 +46,13 @@ TEST_F(HostileInputE2eTest, MainScreenSurvivesJunkAndStillTakesValues) {
   ASSERT_TRUE(terminal->waitForRow(20, " Error data or command !!!"));
   EXPECT_EQ(fixedRows(), fixed) << screenText(terminal->rows());
 
+  // Bytes that are not UTF-8 each cost one key; the keys behind them in the
+  // same burst still arrive.
+  terminal->sendBytes({"c3", "28", "37", "ff", "38"});
+  ASSERT_TRUE(terminal->waitForRow(18, " Input Data/Command : (78"));
+  enterLine("");
+  ASSERT_TRUE(terminal->waitForRow(20, " Error data or command !!!"));
+
   // It still answers, and is still the same run.
   enterLine("5");
   ASSERT_TRUE(terminal->waitForRow(5, " 1  :  5"));
