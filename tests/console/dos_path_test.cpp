@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "console/failure.h"
-#include "files/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tallimor {
 namespace {

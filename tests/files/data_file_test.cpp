@@ -14,7 +14,8 @@
 
 #include "files/io_errors.h"
 #include "files/os_calls_guard.h"
-#include "files/temp_dir.h"
+#include "support/failure_of.h"
+#include "support/temp_dir.h"
 
 namespace tallimor {
 namespace {
@@ -70,16 +71,7 @@ class GoldenFile {
 const Bytes kHeaderField = {21,  0,   'K', 'V', 'B', ' ', 'V', 'R', 'N', 'K', ' ', 'P',
                             'R', 'O', 'G', 'R', 'A', 'M', ' ', 'F', 'I', 'L', 'E'};
 
-// The failure code an action throws, or 0 when it throws none.
-template <typename Action>
-int failureOf(Action action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.code;
-  }
-  return 0;
-}
+using testing::failureOf;
 
 class DataFile : public ::testing::Test {
  protected:

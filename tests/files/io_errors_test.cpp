@@ -11,7 +11,7 @@
 
 #include "console/failure.h"
 #include "files/os_calls_guard.h"
-#include "files/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tallimor {
 namespace {

@@ -15,7 +15,7 @@
 #include "files/io_errors.h"
 #include "files/os_calls_guard.h"
 #include "files/record_file.h"
-#include "files/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tallimor {
 namespace {

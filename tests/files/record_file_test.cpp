@@ -12,7 +12,8 @@
 #include <limits>
 
 #include "console/failure.h"
-#include "files/temp_dir.h"
+#include "support/failure_of.h"
+#include "support/temp_dir.h"
 
 namespace tallimor {
 namespace {
@@ -22,16 +23,7 @@ using testing::fileBytes;
 using testing::TempDir;
 using testing::writeBytes;
 
-// The failure code an action throws, or 0 when it throws none.
-template <typename Action>
-int failureOf(Action action) {
-  try {
-    action();
-  } catch (const Failure& failure) {
-    return failure.code;
-  }
-  return 0;
-}
+using testing::failureOf;
 
 class RecordFile : public ::testing::Test {
  protected:

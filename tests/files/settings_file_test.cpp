@@ -10,7 +10,7 @@
 
 #include "console/failure.h"
 #include "files/record_file.h"
-#include "files/temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace tallimor {
 namespace {

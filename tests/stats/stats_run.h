@@ -14,7 +14,7 @@
 #include "console/failure.h"
 #include "files/record_file.h"
 #include "files/settings_file.h"
-#include "files/temp_dir.h"
+#include "support/temp_dir.h"
 #include "support/script_device.h"
 #include "workspace/main_loop.h"
 #include "workspace/workspace.h"
