@@ -43,13 +43,7 @@ void enterValue(Console& console, Workspace& ws, int i, int last) {
 }  // namespace
 
 void amendData(Console& console, Workspace& ws) {
-  editScreenHeader(console, ws, kAmendTitle);
-  console.printText("");
-  if (ws.dataCount == 0) {
-    console.printText(" No data to Amend.");
-    console.readKey();
-    return;
-  }
+  if (!openEditScreen(console, ws, kAmendTitle, " No data to Amend.")) return;
   RangeChoice range = selectRange(console, ws, " <a>= all <c>=choose <e>=exit ", kListCapacity,
                                   [&] { editScreenHeader(console, ws, kChangeTitle); });
   if (range.kind == RangeChoice::Kind::Leave) return;

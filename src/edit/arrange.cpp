@@ -37,14 +37,11 @@ void arrangeValues(float* list, int from, int to, bool descending) {
 }
 
 void arrangeData(Console& console, Workspace& ws) {
-  editScreenHeader(console, ws,
-                   " -------------------------------- Arrange ----------------------------------");
-  console.printText("");
-  if (ws.dataCount == 0) {
-    console.printText(" No data to Arrange.");
-    console.readKey();
+  if (!openEditScreen(
+          console, ws,
+          " -------------------------------- Arrange ----------------------------------",
+          " No data to Arrange."))
     return;
-  }
   RangeChoice range =
       selectRange(console, ws, " < a >= all < c >=choose < e >=exit ", ws.dataCount);
   if (range.kind == RangeChoice::Kind::Leave) return;

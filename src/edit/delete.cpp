@@ -19,14 +19,11 @@ std::int16_t removeValues(float* list, std::int16_t dataCount, int from, int to,
 }
 
 void deleteData(Console& console, Workspace& ws) {
-  editScreenHeader(console, ws,
-                   " ------------------------------ Shan Chu -----------------------------------");
-  console.printText("");
-  if (ws.dataCount == 0) {
-    console.printText(" No data to Delete.");
-    console.readKey();
+  if (!openEditScreen(
+          console, ws,
+          " ------------------------------ Shan Chu -----------------------------------",
+          " No data to Delete."))
     return;
-  }
   RangeChoice range = selectRange(console, ws, " <a>= all <c>=choose <e>=exit ", ws.dataCount);
   if (range.kind == RangeChoice::Kind::Leave) return;
 

@@ -25,6 +25,16 @@ void editScreenHeader(Console& console, const Workspace& ws, std::string_view ti
   console.printNumber(ws.dataCount, Ending::LineEnd);
 }
 
+bool openEditScreen(Console& console, const Workspace& ws, std::string_view title,
+                    std::string_view emptyListLine) {
+  editScreenHeader(console, ws, title);
+  console.printText("");
+  if (ws.dataCount != 0) return true;
+  console.printText(emptyListLine);
+  console.readKey();
+  return false;
+}
+
 std::pair<int, int> askPositions(Console& console, std::string_view firstPrompt,
                                  std::string_view secondPrompt, int upperBound) {
   for (;;) {

@@ -29,6 +29,12 @@ struct RangeChoice {
 // and the count of values.
 void editScreenHeader(Console& console, const Workspace& ws, std::string_view title);
 
+// The first screen of Amend, Arrange and Delete: the header and an empty
+// line. With an empty list it shows the operation's empty-list line, waits
+// for a key and answers false: the operation returns at once.
+bool openEditScreen(Console& console, const Workspace& ws, std::string_view title,
+                    std::string_view emptyListLine);
+
 // Asks the two prompts, both again, until both entries are whole numbers with
 // 1 <= first <= second <= upperBound; returns them.
 std::pair<int, int> askPositions(Console& console, std::string_view firstPrompt,
