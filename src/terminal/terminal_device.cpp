@@ -146,6 +146,7 @@ TerminalDevice::TerminalDevice() : shown_(std::make_unique<TextScreen>()) {
   }
   appendCapability("sgr0");
   appendCapability("cnorm");
+  appendCapability("rmkx");
   appendCapability("rmcup");
 }
 

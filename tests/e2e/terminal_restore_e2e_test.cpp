@@ -2,6 +2,7 @@
 // on Ctrl-Z and fg, and while the terminal is too small to show it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -121,6 +122,26 @@ TEST_F(TerminalRestoreE2eTest, TooSmallTerminalShowsANoticeUntilMadeLargeAgain) 
   EXPECT_FALSE(showsText(rows, "needs a terminal")) << screenText(rows);
   enterLine("43");
   ASSERT_TRUE(terminal->waitForRow(6, " 2  :  43"));
+}
+
+}  // namespace
+}  // namespace tallimor::e2e
+
+namespace tallimor::e2e {
+namespace {
+
+TEST_F(TerminalRestoreE2eTest, AFatalSignalStillGivesTheTerminalBack) {
+  startProgram();
+  ASSERT_NO_FATAL_FAILURE(reachMainScreen());
+  // The pane runs the start script, whose child is the program.
+  const std::string script = terminal->format("#{pane_pid}");
+  ASSERT_EQ(std::system(("pkill -SEGV -P " + script + " tallimor").c_str()), 0);
+
+  ASSERT_TRUE(terminal->waitForText(kEndedMark));
+  std::vector<std::string> rows = terminal->rows();
+  EXPECT_TRUE(showsText(rows, kEndedMark + " status 139, settings kept yes")) << screenText(rows);
+  EXPECT_TRUE(showsText(rows, kBeforeMark)) << screenText(rows);
+  EXPECT_EQ(paneModes(*terminal), kShellModes);
 }
 
 }  // namespace
