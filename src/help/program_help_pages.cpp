@@ -234,6 +234,7 @@ std::vector<HelpPage> programHelpPages() {
  settings are off; delete it to return to that.)~")},
 
       {"Scanning the list", helpLines(R"~(
+ Not in this version yet: "scan" returns to the main screen at once.
  Type "scan" at the main prompt, or "sc" in the printing menu. One key:
    a           lists the whole list, twenty values to a page
    other key   asks "From :?" and "To :?" and lists those positions
@@ -243,6 +244,7 @@ std::vector<HelpPage> programHelpPages() {
  Scanning only looks: nothing in the list changes.)~")},
 
       {"Printing", helpLines(R"~(
+ Not in this version yet: File menu "4" returns to the main screen at once.
  File menu "4" opens "File Printing" with the file name and the number of
  values; an empty list has nothing to print. Type a word and Enter:
    sc   scan the list
@@ -261,6 +263,7 @@ std::vector<HelpPage> programHelpPages() {
  press s to give up. Another printer error returns to the main screen.)~")},
 
       {"Printing settings", helpLines(R"~(
+ Not in this version yet: they come with printing.
  "se" in the printing menu asks five questions in turn; each is asked again
  until it gets one of its answers, in any letter case:
    Headline printing :(y/n)                  a headline above the list
@@ -281,6 +284,7 @@ std::vector<HelpPage> programHelpPages() {
    *.TMF         your data files: the list and the result of its last sum-up
    line.dll      the statistics settings: data divides and auto statistics
    error.tmi     the crash flag: set by a crash until its work is reloaded
+                 (this and the next two come with crash recovery)
    irgent.log    the emergency log: date, time and file of every crash
    TMir 1.TMF    the emergency files, then TMir 2.TMF and so on (the blank
                  belongs to the name)
@@ -290,6 +294,8 @@ std::vector<HelpPage> programHelpPages() {
  yourself once their work is safe.)~")},
 
       {"Crash recovery", helpLines(R"~(
+ Not in this version yet: an unexpected error ends the program and shows its
+ number. Save your work often with File menu "3".
  Errors the program expects end at the main screen with a message: a number
  too large ("Over flow !"), a file error ("File I/O Error."), a printer
  error ("Print Error .").
