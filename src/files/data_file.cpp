@@ -61,6 +61,15 @@ RandomAccessFile createTemporaryBeside(const std::string& target, mode_t permiss
   }
 }
 
+// Empties the target and writes the list into it, flushed to the disk.
+void writeDataFileInPlace(const std::string& target, const ListRecord& list) {
+  closeFile(openDescriptor(target, O_WRONLY | O_TRUNC, 0));
+  RandomAccessFile file(target, kDataRecordLength, RecordAccess::Write);
+  writeDataFile(file, list);
+  file.sync();
+  file.close();
+}
+
 }  // namespace
 
 void writeDataFile(RandomAccessFile& file, const ListRecord& list) {
@@ -145,7 +154,17 @@ void replaceDataFile(const std::string& hostPath, const ListRecord& list) {
   }
 
   std::string temporaryPath;
-  RandomAccessFile temporary = createTemporaryBeside(target, permissions, temporaryPath);
+  RandomAccessFile temporary;
+  try {
+    temporary = createTemporaryBeside(target, permissions, temporaryPath);
+  } catch (const Failure& failure) {
+    // A directory that takes no new file, while the file itself may be
+    // written: the only way left is writing it in place, as the file was
+    // written before it had a replacement.
+    if (failure.code != kPermissionDenied) throw;
+    writeDataFileInPlace(target, list);
+    return;
+  }
   try {
     writeDataFile(temporary, list);
     temporary.sync();
@@ -157,7 +176,12 @@ void replaceDataFile(const std::string& hostPath, const ListRecord& list) {
     throw;
   }
   // The new file is in place; flushing the directory makes the rename last.
-  syncDirectory(directoryOf(target));
+  // A directory that cannot be flushed weakens only that, and must not make
+  // a finished save look failed.
+  try {
+    syncDirectory(directoryOf(target));
+  } catch (const Failure&) {
+  }
 }
 
 }  // namespace tallimor

@@ -2,8 +2,10 @@
 // refused counts, and a replacement that never loses the old file.
 #include "files/data_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cerrno>
@@ -341,6 +343,51 @@ TEST_F(DataFile, FailedReplacementLeavesTheOldFileWhole) {
     EXPECT_EQ(fileBytes(path()), old);
     EXPECT_EQ(namesIn(dir_.path()), std::vector<std::string>{"MARKS.tmf"});
   }
+}
+
+TEST_F(DataFile, ASaveThatFinishedIsNotReportedFailedOverTheDirectoryFlush) {
+  write(*threeValuesWithBands());
+  const Bytes fresh = fileBytes(path());
+  auto longer = newList();
+  longer->dataCount = 40;
+  write(*longer);
+  {
+    OsCallsGuard guard;
+    // Only a directory refuses to be flushed.
+    osCalls().fsync = [](int fd) {
+      struct stat info {};
+      if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        errno = EIO;
+        return -1;
+      }
+      return ::fsync(fd);
+    };
+    EXPECT_EQ(failureOf([&] { replaceDataFile(path(), *threeValuesWithBands()); }), 0);
+  }
+  EXPECT_EQ(fileBytes(path()), fresh);
+}
+
+TEST_F(DataFile, ADirectoryThatTakesNoNewFileGetsTheFileWrittenInPlace) {
+  write(*threeValuesWithBands());
+  const Bytes fresh = fileBytes(path());
+  auto longer = newList();
+  longer->dataCount = 40;
+  write(*longer);
+  {
+    OsCallsGuard guard;
+    // A new file beside the target is refused, as in a directory without
+    // write permission; the target itself may still be written.
+    osCalls().open = [](const char* name, int flags, mode_t mode) {
+      if ((flags & O_EXCL) != 0) {
+        errno = EACCES;
+        return -1;
+      }
+      return ::open(name, flags, mode);
+    };
+    EXPECT_EQ(failureOf([&] { replaceDataFile(path(), *threeValuesWithBands()); }), 0);
+  }
+  EXPECT_EQ(fileBytes(path()), fresh) << "no record of the longer file is left";
+  EXPECT_EQ(namesIn(dir_.path()), std::vector<std::string>{"MARKS.tmf"});
 }
 
 TEST_F(DataFile, ReplacementInAMissingDirectoryIsPathNotFound) {

@@ -22,8 +22,8 @@
 #include "files/file_screens.h"
 #include "files/io_errors.h"
 #include "files/record_file.h"
-#include "support/temp_dir.h"
 #include "support/program_run.h"
+#include "support/temp_dir.h"
 #include "workspace/main_loop.h"
 #include "workspace/new_file.h"
 

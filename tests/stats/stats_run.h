@@ -14,8 +14,8 @@
 #include "console/failure.h"
 #include "files/record_file.h"
 #include "files/settings_file.h"
-#include "support/temp_dir.h"
 #include "support/script_device.h"
+#include "support/temp_dir.h"
 #include "workspace/main_loop.h"
 #include "workspace/workspace.h"
 
