@@ -216,11 +216,11 @@ void TerminalDevice::present(const TextScreen& screen) {
   draw();
 }
 
-void TerminalDevice::skipUnknownSequence() {
+void TerminalDevice::skipUnknownSequence(int introducer) {
   // An escape sequence of a key ncurses does not know arrives as Esc and the
   // bytes behind it, all at once. Read them up to the sequence's final byte.
   timeout(0);
-  int c = getch();
+  int c = introducer;
   if (c == '[') {
     for (int i = 0; i < 32; ++i) {
       c = getch();
@@ -297,11 +297,15 @@ std::optional<int> TerminalDevice::readTerminalKey(int timeoutMs) {
       continue;
     }
     if (c == kKeyEsc) {
+      // Esc is a key of its own unless a sequence follows it at once; a key
+      // typed ahead behind it stays queued.
       timeout(0);
       int next = getch();
-      if (next == ERR) return kKeyEsc;
-      ungetch(next);
-      skipUnknownSequence();
+      if (next != '[' && next != 'O') {
+        if (next != ERR) ungetch(next);
+        return kKeyEsc;
+      }
+      skipUnknownSequence(next);
       return kKeyUnknown;
     }
     if (c >= 0x80) return decodeUtf8(c);

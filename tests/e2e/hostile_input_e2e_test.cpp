@@ -62,5 +62,19 @@ TEST_F(HostileInputE2eTest, MainScreenSurvivesJunkAndStillTakesValues) {
   EXPECT_FALSE(showsText(rows, kEndedMark)) << screenText(rows);
 }
 
+TEST_F(HostileInputE2eTest, KeysTypedAheadBehindEscAreKept) {
+  startProgram();
+  ASSERT_NO_FATAL_FAILURE(reachMainScreen());
+  // In one burst: Esc wipes the typed 9, the 1 behind it is typed.
+  terminal->sendBytes({"39", "1b", "31", "0d"});
+  ASSERT_TRUE(terminal->waitForRow(5, " 1  :  1"));
+
+  // Esc leaves the File menu; the 77 typed behind it reaches the prompt.
+  enterLine("file");
+  ASSERT_TRUE(terminal->waitForText(" 7. Exit The Program"));
+  terminal->sendBytes({"1b", "37", "37", "0d"});
+  ASSERT_TRUE(terminal->waitForRow(6, " 2  :  77")) << screenText(terminal->rows());
+}
+
 }  // namespace
 }  // namespace tallimor::e2e
