@@ -22,8 +22,9 @@ void TextScreen::moveTo(int row, int column) {
     column_ = std::clamp(column, 1, kScreenColumns);
     pending_ = false;
   } else if (pending_) {
-    // Keeping the column of a full row keeps it full.
-    column_ = kScreenColumns;
+    // After a full row the cursor has passed on to column 1.
+    column_ = 1;
+    pending_ = false;
   }
 }
 

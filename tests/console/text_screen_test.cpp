@@ -32,6 +32,15 @@ TEST(TextScreen, AFullRowFollowedByALineEndTakesOneRow) {
   EXPECT_EQ(screen.row(), 3);
 }
 
+TEST(TextScreen, MovingToARowAfterAFullRowStartsAtColumnOne) {
+  TextScreen screen;
+  screen.printText(std::string(80, 'x'), Ending::None);
+  screen.moveTo(7, 0);
+  screen.printText("ab", Ending::None);
+  EXPECT_EQ(rowText(screen, 7), "ab");
+  EXPECT_EQ(rowText(screen, 8), "");
+}
+
 TEST(TextScreen, ALineEndOnRow24ScrollsRowsOneTo24Only) {
   TextScreen screen;
   screen.setColors(0, 7);
