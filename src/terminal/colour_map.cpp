@@ -1,3 +1,4 @@
+// The colour table behind terminalColour.
 #include "terminal/colour_map.h"
 
 namespace tallimor {

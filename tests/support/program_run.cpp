@@ -1,3 +1,4 @@
+// Runs the program, its main loop or one screen on the script device.
 #include "support/program_run.h"
 
 #include <utility>

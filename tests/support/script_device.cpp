@@ -1,3 +1,4 @@
+// The script device: queued keys, a virtual clock, kept frames and notes.
 #include "support/script_device.h"
 
 #include "console/failure.h"

@@ -178,6 +178,39 @@ TEST(FileMenu, ExitAsksThenShowsTheExitScreenAndPlaysTheClosingTune) {
   EXPECT_EQ(run.device.tunes[0].size(), 5U);
 }
 
+TEST(FileMenu, AFailedSaveStopsTheNewOrExitThatWasToFollow) {
+  for (int key : {int{'1'}, int{'7'}}) {
+    ProgramRun run;
+    run.screens.saveFile = [](Console&, Workspace& ws) {
+      armTrap(ws, Trap::FileTrap);
+      throw Failure(kDiskFull);
+    };
+    run.device.line("5").line("file").key(key).key('y').key(' ');
+    std::optional<ProgramEnd> end = run.mainLoop();
+    EXPECT_FALSE(end.has_value()) << "no exit after a failed save";
+    EXPECT_EQ(run.ws.dataCount, 1) << "no New after a failed save";
+    // The File I/O Error screen took the key; the main screen is back.
+    bool reported = false;
+    for (const TextScreen& frame : run.device.frames) {
+      reported = reported || screenText(frame).find(" File I/O Error.") != std::string::npos;
+    }
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(run.row(5), " 1  :  5");
+    EXPECT_EQ(run.ws.trapInForce, Trap::CrashTrap);
+  }
+}
+
+TEST(FileMenu, ExitAnsweredYesSavesThenEnds) {
+  ProgramRun run;
+  int saves = 0;
+  run.screens.saveFile = [&](Console&, Workspace&) { ++saves; };
+  run.device.line("file").key('7').key('Y');
+  std::optional<ProgramEnd> end = run.mainLoop();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(saves, 1);
+  EXPECT_EQ(run.row(11), "                         Thanks  for  your  using  !!!");
+}
+
 TEST(FileMenu, HelpRunsTheProgramHelp) {
   ProgramRun run;
   run.device.line("file").key('5');

@@ -1,0 +1,63 @@
+// What start-up and New leave in the Workspace, and what New keeps.
+#include "workspace/new_file.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace tallimor {
+namespace {
+
+TEST(NewFile, ClearsTheListAndItsResultButKeepsSettingsAndSlotZero) {
+  auto ws = std::make_unique<Workspace>();
+  initialiseWorkspace(*ws);
+  EXPECT_EQ(ws->printColumns[1], 1);
+  EXPECT_EQ(ws->printColumns[2], 27);
+  EXPECT_EQ(ws->printColumns[3], 53);
+  EXPECT_EQ(ws->fileName, "");
+  EXPECT_EQ(ws->printMode, "");
+
+  ws->DataList[0] = 4;
+  for (std::size_t i = 1; i < ws->DataList.size(); ++i) ws->DataList[i] = 9;
+  ws->dataCount = 10000;
+  ws->resultValid = 1;
+  ws->resultSum = 5;
+  ws->resultAverage = 2;
+  ws->resultAboveCount = 3;
+  ws->resultBelowCount = 4;
+  ws->resultDivideCount = 21;
+  ws->bandCounts.fill(7);
+  ws->statusText = " Input right .";
+  ws->statusColor = 1;
+  ws->fileName = "MARKS.tmf";
+  ws->filePath = "C:\\DATA\\";
+  ws->divideThresholds[1] = 90;
+  ws->printMode = "3";
+  ws->headlinePrinting = "y";
+  ws->typedLine = "file";
+
+  newFile(*ws);
+  EXPECT_EQ(ws->DataList[0], 4);
+  EXPECT_EQ(ws->DataList[1], 0);
+  EXPECT_EQ(ws->DataList[10020], 0);
+  EXPECT_EQ(ws->dataCount, 0);
+  EXPECT_EQ(ws->resultValid, 0);
+  EXPECT_EQ(ws->resultSum, 0);
+  EXPECT_EQ(ws->resultAverage, 0);
+  EXPECT_EQ(ws->resultAboveCount, 0);
+  EXPECT_EQ(ws->resultBelowCount, 0);
+  EXPECT_EQ(ws->resultDivideCount, 0);
+  for (int band = 1; band <= kMaxBands; ++band) EXPECT_EQ(ws->bandCounts[band], 0) << band;
+  EXPECT_EQ(ws->statusText, "");
+  EXPECT_EQ(ws->statusColor, 0);
+  EXPECT_EQ(ws->fileName, "No name");
+  EXPECT_EQ(ws->filePath, "");
+  EXPECT_EQ(ws->fileHeader(), "KVB VRNK PROGRAM FILE");
+  EXPECT_EQ(ws->divideThresholds[1], 90);
+  EXPECT_EQ(ws->printMode, "3");
+  EXPECT_EQ(ws->headlinePrinting, "y");
+  EXPECT_EQ(ws->typedLine, "file");
+}
+
+}  // namespace
+}  // namespace tallimor
