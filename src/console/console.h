@@ -18,7 +18,6 @@ class Console {
  public:
   explicit Console(Device& device, ShellSetup shell = {});
 
-  Device& device() { return device_; }
   // Where the program's executables are and the directory it started in,
   // which plays the current drive for typed paths.
   const ShellSetup& shellSetup() const { return shell_.setup(); }
