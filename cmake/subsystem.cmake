@@ -1,4 +1,4 @@
-# tallimor_subsystem(NAME SOURCES... LINKS ...): one static library for one
+# tallimor_library(NAME SOURCES ... LINKS ...): one static library for one
 # folder of src/, seen by its users as "folder/header.h".
 function(tallimor_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})

@@ -17,6 +17,7 @@
 #include "files/io_errors.h"
 #include "files/os_calls_guard.h"
 #include "support/failure_of.h"
+#include "support/sample_lists.h"
 #include "support/temp_dir.h"
 
 namespace tallimor {
@@ -39,17 +40,7 @@ std::unique_ptr<ListRecord> newList() {
 // Three values with a result over four bands.
 std::unique_ptr<ListRecord> threeValuesWithBands() {
   auto list = newList();
-  list->dataCount = 3;
-  list->DataList[1] = 12.5F;
-  list->DataList[2] = -1.0F;
-  list->DataList[3] = 2.0F;
-  list->resultValid = 1;
-  list->resultSum = 13.5F;
-  list->resultAverage = 4.5F;
-  list->resultAboveCount = 1;
-  list->resultBelowCount = 2;
-  list->resultDivideCount = 4;
-  list->bandCounts = {0, 1, 0, 1, 1};
+  testing::makeThreeValuesWithBands(*list);
   return list;
 }
 

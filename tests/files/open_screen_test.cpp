@@ -10,6 +10,7 @@
 
 #include "console/keys.h"
 #include "files/file_screen_fixture.h"
+#include "support/sample_lists.h"
 
 namespace tallimor {
 namespace {
@@ -23,14 +24,8 @@ using testing::writeBytes;
 
 // A list of three values with a result over four bands.
 std::unique_ptr<Workspace> listWithBands() {
-  auto list = FileScreenRun::listOf({12.5F, -1, 2});
-  list->resultValid = 1;
-  list->resultSum = 13.5F;
-  list->resultAverage = 4.5F;
-  list->resultAboveCount = 1;
-  list->resultBelowCount = 2;
-  list->resultDivideCount = 4;
-  list->bandCounts = {0, 1, 0, 1, 1};
+  auto list = FileScreenRun::listOf({});
+  testing::makeThreeValuesWithBands(*list);
   return list;
 }
 
