@@ -1,15 +1,23 @@
-// The program: builds the real terminal device and the console, wires the
-// screens into the main loop and runs until the exit screen.
+// The program: splits off its supervisor, builds the real terminal device
+// and the console, wires the screens into the main loop and runs until the
+// exit screen or the restart after a crash.
+#include <termios.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
 
 #include "console/console.h"
 #include "console/failure.h"
 #include "edit/edit_menu.h"
 #include "files/file_screens.h"
+#include "recovery/crash_handling.h"
+#include "recovery/headless_device.h"
+#include "recovery/offer_restore.h"
+#include "recovery/supervisor.h"
 #include "stats/sum_up.h"
 #include "terminal/terminal_device.h"
 #include "workspace/start_menu.h"
@@ -17,7 +25,10 @@
 
 namespace {
 
-// The directory this executable lives in: the help programs sit beside it.
+using namespace tallimor;
+
+// The directory this executable lives in: the help programs sit beside it,
+// and the restart after a crash starts this very file again.
 std::string programDirectory() {
   char path[PATH_MAX];
   ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -32,39 +43,122 @@ std::string startDirectory() {
   return getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string(".");
 }
 
-tallimor::MainLoopScreens programScreens() {
-  tallimor::MainLoopScreens screens;
-  screens.editMenu = tallimor::editMenu;
-  screens.sumUpInteractive = [](tallimor::Console& c, tallimor::Workspace& w) {
-    tallimor::sumUp(c, w, 0);
+MainLoopScreens programScreens() {
+  MainLoopScreens screens;
+  screens.editMenu = editMenu;
+  screens.sumUpInteractive = [](Console& c, Workspace& w) { sumUp(c, w, 0); };
+  screens.openFile = openFile;
+  screens.saveFile = saveFile;
+  screens.offerRestore = offerRestore;
+  screens.crashTrap = [](Console& c, Workspace& w, int code) {
+    handleCrash(c, w, code, markListSaved);
   };
-  screens.openFile = tallimor::openFile;
-  screens.saveFile = tallimor::saveFile;
   return screens;
 }
 
-}  // namespace
+// Whether there is a terminal to show the crash screen on.
+bool terminalUsable() {
+  termios settings{};
+  const char* term = std::getenv("TERM");
+  return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && tcgetattr(STDIN_FILENO, &settings) == 0 &&
+         term != nullptr && *term != '\0';
+}
 
-int main() {
-  using namespace tallimor;
-  // The one Workspace of the run; kept off the stack for its 40 KB list.
-  static Workspace ws;
-  int status = 0;
+void say(const std::string& message) {
+  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+// The crash handling's saving steps with no terminal to show them on.
+int saveWithoutTerminal(const ShellSetup& setup, Workspace& ws) {
+  HeadlessDevice device;
+  Console console(device, setup);
+  const CrashState state = saveAfterCrash(console, ws, 0);
+  say(state.emergencySaved
+          ? "Tallimor ended without its terminal; the list was saved as \"" +
+                state.emergencyName + "\" and is offered at the next start."
+          : "Tallimor ended without its terminal; the list could not be saved.");
+  return 1;
+}
+
+// The whole crash handling, on a terminal of its own, ending in the restart.
+int crashWithTerminal(const ShellSetup& setup, Workspace& ws, int code) {
+  if (!terminalUsable()) return saveWithoutTerminal(setup, ws);
+  int status = 1;
   std::string message;
   {
     TerminalDevice terminal;
-    Console console(terminal, ShellSetup{programDirectory(), startDirectory()});
+    Console console(terminal, setup);
+    console.setColor(0, 7);
+    try {
+      handleCrash(console, ws, code);
+    } catch (const ProgramEnd& end) {
+      status = end.exitStatus;
+      message = end.message;
+    } catch (const InputExhausted&) {
+      // The list is saved by now; only the restart is left undone.
+    }
+    terminal.shutdown();
+  }
+  say(message);
+  return status;
+}
+
+// How a run of the program ended, when it did not end through ProgramEnd.
+enum class Ending { Ended, WithoutTerminal, TrapFailed };
+
+int runOnTerminal(const ShellSetup& setup, Workspace& ws) {
+  int status = 0;
+  int code = 0;
+  std::string message;
+  Ending ending = Ending::Ended;
+  {
+    TerminalDevice terminal;
+    Console console(terminal, setup);
     try {
       runProgram(console, ws, programScreens());
     } catch (const ProgramEnd& end) {
       status = end.exitStatus;
       message = end.message;
     } catch (const InputExhausted&) {
-      status = 1;
-      message = "Tallimor stopped: the terminal went away.";
+      ending = Ending::WithoutTerminal;
+    } catch (const Failure& failure) {
+      // A failure inside a trap's own handling: no trap is left to take it.
+      ending = Ending::TrapFailed;
+      code = failure.code;
+    } catch (const std::bad_alloc&) {
+      ending = Ending::TrapFailed;
+      code = kOutOfMemory;
+    } catch (const std::exception&) {
+      ending = Ending::TrapFailed;
+      code = kIllegalFunctionCall;
     }
     terminal.shutdown();
   }
-  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  switch (ending) {
+    case Ending::Ended:
+      say(message);
+      return status;
+    case Ending::WithoutTerminal:
+      return isSupervised() ? kExitWithoutTerminal : saveWithoutTerminal(setup, ws);
+    case Ending::TrapFailed:
+      say("Tallimor met failure code " + std::to_string(code) +
+          " while handling an earlier failure; the crash handling saves the list.");
+      if (!isSupervised()) return crashWithTerminal(setup, ws, code);
+      noteFailureCode(code);
+      return kExitTrapFailed;
+  }
   return status;
+}
+
+}  // namespace
+
+int main() {
+  const ShellSetup setup{programDirectory(), startDirectory()};
+  SupervisorHandling handling;
+  handling.crashWithTerminal = [&setup](Workspace& ws, int code) {
+    return crashWithTerminal(setup, ws, code);
+  };
+  handling.saveWithoutTerminal = [&setup](Workspace& ws) { return saveWithoutTerminal(setup, ws); };
+  Workspace& ws = startSupervised(handling);
+  return runOnTerminal(setup, ws);
 }

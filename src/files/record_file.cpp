@@ -161,11 +161,12 @@ void RandomAccessFile::createNew(const std::string& hostPath, int recordLength,
   osCalls().fchmod(fd_, permissions);
 }
 
-std::int64_t RandomAccessFile::fieldOffset(std::int64_t record, std::size_t fieldSize) const {
+std::int64_t RandomAccessFile::fieldOffset(std::int64_t record, std::size_t fieldSize,
+                                          std::size_t at) const {
   if (fd_ < 0) throw Failure{kBadFileNameOrNumber};
   if (record < 1 || record > kLastRecord) throw Failure{kBadRecordNumber};
-  if (fieldSize > static_cast<std::size_t>(recordLength_)) throw Failure{kBadRecordLength};
-  return (record - 1) * recordLength_;
+  if (at + fieldSize > static_cast<std::size_t>(recordLength_)) throw Failure{kBadRecordLength};
+  return (record - 1) * recordLength_ + static_cast<std::int64_t>(at);
 }
 
 void RandomAccessFile::readBytes(std::int64_t offset, unsigned char* bytes, std::size_t size) {
@@ -195,8 +196,9 @@ void RandomAccessFile::readBytes(std::int64_t offset, unsigned char* bytes, std:
   std::memset(bytes + held, 0, size - held);
 }
 
-void RandomAccessFile::readField(std::int64_t record, unsigned char* bytes, std::size_t size) {
-  const std::int64_t offset = fieldOffset(record, size);
+void RandomAccessFile::readField(std::int64_t record, unsigned char* bytes, std::size_t size,
+                                 std::size_t at) {
+  const std::int64_t offset = fieldOffset(record, size, at);
   if (access_ == RecordAccess::Write) throw Failure{kBadFileMode};
   // Most fields lie inside the window: copied without further ado.
   const std::int64_t from = offset - windowStart_;
@@ -245,8 +247,8 @@ void RandomAccessFile::writeGathered() {
 }
 
 void RandomAccessFile::writeField(std::int64_t record, const unsigned char* bytes,
-                                  std::size_t size) {
-  const std::int64_t offset = fieldOffset(record, size);
+                                  std::size_t size, std::size_t at) {
+  const std::int64_t offset = fieldOffset(record, size, at);
   if (access_ == RecordAccess::Read) throw Failure{kBadFileMode};
   windowHeld_ = 0;
   windowReachesEnd_ = false;
@@ -270,16 +272,16 @@ float RandomAccessFile::readSingle(std::int64_t record) {
   return std::bit_cast<float>(bits);
 }
 
-std::string RandomAccessFile::readText(std::int64_t record) {
+std::string RandomAccessFile::readText(std::int64_t record, std::size_t at) {
   std::array<unsigned char, kTextLengthSize> lengthBytes{};
-  readField(record, lengthBytes.data(), lengthBytes.size());
+  readField(record, lengthBytes.data(), lengthBytes.size(), at);
   const std::size_t length = get16(lengthBytes.data());
   // A stored length the record cannot hold means the field is not a text.
-  if (length + kTextLengthSize > static_cast<std::size_t>(recordLength_)) {
+  if (at + length + kTextLengthSize > static_cast<std::size_t>(recordLength_)) {
     throw Failure{kBadRecordLength};
   }
   std::string text(length, '\0');
-  readBytes((record - 1) * recordLength_ + kTextLengthSize,
+  readBytes((record - 1) * recordLength_ + static_cast<std::int64_t>(at + kTextLengthSize),
             reinterpret_cast<unsigned char*>(text.data()), length);
   return text;
 }
@@ -298,14 +300,14 @@ void RandomAccessFile::writeSingle(std::int64_t record, float value) {
   writeField(record, bytes.data(), bytes.size());
 }
 
-void RandomAccessFile::writeText(std::int64_t record, std::string_view text) {
+void RandomAccessFile::writeText(std::int64_t record, std::string_view text, std::size_t at) {
   // A text longer than its record is refused by fieldOffset before anything is
   // written, so the length below never loses bits.
   std::string bytes(kTextLengthSize + text.size(), '\0');
   auto* raw = reinterpret_cast<unsigned char*>(bytes.data());
   put16(raw, static_cast<std::uint16_t>(text.size()));
   std::memcpy(raw + kTextLengthSize, text.data(), text.size());
-  writeField(record, raw, bytes.size());
+  writeField(record, raw, bytes.size(), at);
 }
 
 std::int64_t RandomAccessFile::length() {

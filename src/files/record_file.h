@@ -1,6 +1,6 @@
 // The record file behind every file of the program: fixed-length records
 // numbered from 1, one little-endian field stored from the first byte of a
-// record.
+// record (a text may also start further in, behind another field).
 //
 // Invariants: only a field's own bytes are ever written; a write beyond the
 // end leaves zero bytes in the gap (the file system's holes); bytes beyond
@@ -51,12 +51,13 @@ class RandomAccessFile {
   // Fields of record r; beyond the end of the file they read as zero.
   std::int16_t readInteger(std::int64_t record);
   float readSingle(std::int64_t record);
-  std::string readText(std::int64_t record);
+  // A text may start at byte `at` of its record, behind another field.
+  std::string readText(std::int64_t record, std::size_t at = 0);
 
   // Writes exactly the field's bytes at the start of record r.
   void writeInteger(std::int64_t record, std::int16_t value);
   void writeSingle(std::int64_t record, float value);
-  void writeText(std::int64_t record, std::string_view text);
+  void writeText(std::int64_t record, std::string_view text, std::size_t at = 0);
 
   // The file's size in bytes.
   std::int64_t length();
@@ -67,11 +68,12 @@ class RandomAccessFile {
 
  private:
   // The byte offset of a record, checking the number and the field's size.
-  std::int64_t fieldOffset(std::int64_t record, std::size_t fieldSize) const;
+  std::int64_t fieldOffset(std::int64_t record, std::size_t fieldSize, std::size_t at = 0) const;
   // Reads a field's bytes, zero beyond the end of the file.
-  void readField(std::int64_t record, unsigned char* bytes, std::size_t size);
+  void readField(std::int64_t record, unsigned char* bytes, std::size_t size, std::size_t at = 0);
   // Writes a field's bytes.
-  void writeField(std::int64_t record, const unsigned char* bytes, std::size_t size);
+  void writeField(std::int64_t record, const unsigned char* bytes, std::size_t size,
+                  std::size_t at = 0);
   // Adds bytes at offset to the gathered run when they continue the file
   // past its end on the disk; false when they must be written at once.
   bool gather(std::int64_t offset, const unsigned char* bytes, std::size_t size);

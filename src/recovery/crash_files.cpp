@@ -1,0 +1,80 @@
+// The crash flag file and the emergency log.
+#include "recovery/crash_files.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "console/dos_path.h"
+#include "console/failure.h"
+#include "files/record_file.h"
+
+namespace tallimor {
+namespace {
+
+// Where entry 1's date lies in record 1: behind the count's four bytes.
+constexpr std::size_t kFirstDateAt = 4;
+
+// The entry number a stored count stands for; anything but a whole number
+// from 0 to what the records can number is no count at all.
+std::int64_t entryCountFrom(float stored) {
+  if (!(stored >= 0.0F && stored < 5.0e8F) || std::floor(stored) != stored) {
+    throw Failure{kBadRecordNumber};
+  }
+  return static_cast<std::int64_t>(stored);
+}
+
+// The first record of entry k, and where in it the date starts.
+std::int64_t dateRecord(std::int64_t k) { return k == 1 ? 1 : 4 * k - 3; }
+std::size_t dateAt(std::int64_t k) { return k == 1 ? kFirstDateAt : 0; }
+
+}  // namespace
+
+std::string crashFlagPath(const std::string& startDirectory) {
+  return hostPath(kCrashFlagFileName, startDirectory);
+}
+
+std::string emergencyLogPath(const std::string& startDirectory) {
+  return hostPath(kEmergencyLogFileName, startDirectory);
+}
+
+float readCrashFlag(const std::string& path) {
+  RandomAccessFile file(path, kCrashFlagRecordLength, RecordAccess::Read);
+  const float flag = file.readSingle(1);
+  file.close();
+  return flag;
+}
+
+void writeCrashFlag(const std::string& path, float flag) {
+  RandomAccessFile file(path, kCrashFlagRecordLength, RecordAccess::Write);
+  file.writeSingle(1, flag);
+  file.sync();
+  file.close();
+}
+
+int appendLogEntry(const std::string& path, const LogEntry& entry) {
+  RandomAccessFile file(path, kEmergencyLogRecordLength, RecordAccess::ReadWrite);
+  const std::int64_t k = entryCountFrom(file.readSingle(1)) + 1;
+  file.writeText(dateRecord(k), entry.logDate, dateAt(k));
+  file.writeText(4 * k - 2, entry.logTime);
+  file.writeText(4 * k - 1, entry.logFileName);
+  file.writeText(4 * k, entry.logFilePath);
+  file.writeSingle(1, static_cast<float>(k));
+  file.sync();
+  file.close();
+  return static_cast<int>(k);
+}
+
+LogEntry readLastLogEntry(const std::string& path) {
+  RandomAccessFile file(path, kEmergencyLogRecordLength, RecordAccess::Read);
+  const std::int64_t k = entryCountFrom(file.readSingle(1));
+  if (k < 1) throw Failure{kBadRecordNumber};
+  LogEntry entry;
+  entry.logDate = file.readText(dateRecord(k), dateAt(k));
+  entry.logTime = file.readText(4 * k - 2);
+  entry.logFileName = file.readText(4 * k - 1);
+  entry.logFilePath = file.readText(4 * k);
+  file.close();
+  return entry;
+}
+
+}  // namespace tallimor

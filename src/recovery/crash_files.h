@@ -1,0 +1,54 @@
+// The two small files of the crash handling, both record files in the
+// directory the program started in.
+//
+// "error.tmi", 128-byte records: record 1 is a single, the crash flag, 1 when
+// a crash was handled and its emergency file has not been reloaded yet.
+//
+// "irgent.log", 20-byte records: record 1 is a single, the number of
+// entries; entry k is four texts in records 4k - 3 to 4k: the date, the
+// time, the emergency file's name and its directory prefix. Entry 1 would
+// begin in record 1 itself, where the count is, so its date is kept in the
+// same record right behind the count's four bytes (bytes 5 to 16); its
+// other three texts are records 2 to 4 as the numbering says.
+#pragma once
+
+#include <string>
+
+namespace tallimor {
+
+inline constexpr const char* kCrashFlagFileName = "error.tmi";
+inline constexpr int kCrashFlagRecordLength = 128;
+inline constexpr const char* kEmergencyLogFileName = "irgent.log";
+inline constexpr int kEmergencyLogRecordLength = 20;
+// The longest text a log record holds (two bytes go to its length).
+inline constexpr std::size_t kLogTextLimit = kEmergencyLogRecordLength - 2;
+
+// One entry of the emergency log.
+struct LogEntry {
+  std::string logDate;
+  std::string logTime;
+  std::string logFileName;
+  std::string logFilePath;
+
+  bool operator==(const LogEntry&) const = default;
+};
+
+// The host paths of the two files in the start directory.
+std::string crashFlagPath(const std::string& startDirectory);
+std::string emergencyLogPath(const std::string& startDirectory);
+
+// Reads the crash flag; a missing file is created empty and reads as 0.
+float readCrashFlag(const std::string& path);
+// Writes the crash flag into record 1.
+void writeCrashFlag(const std::string& path, float flag);
+
+// Adds an entry behind the last one and stores the new count; returns it.
+// A count that is not a whole number from 0 on names no record and throws
+// Failure{63}, as does an entry whose texts do not fit their records (59).
+int appendLogEntry(const std::string& path, const LogEntry& entry);
+
+// Reads the count and the last entry. A log without a whole count of 1 or
+// more (a missing log is created empty) throws Failure{63}.
+LogEntry readLastLogEntry(const std::string& path);
+
+}  // namespace tallimor

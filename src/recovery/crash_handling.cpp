@@ -1,0 +1,147 @@
+// The crash handling, its emergency save and its log entry.
+//
+// Files are closed by their owners as a failure unwinds, so when the
+// CrashTrap runs no file of the program is open any more: its first step,
+// closing every file, has nothing left to do.
+#include "recovery/crash_handling.h"
+
+#include "console/dos_path.h"
+#include "console/failure.h"
+#include "console/number_form.h"
+#include "files/data_file.h"
+#include "files/record_file.h"
+#include "files/settings_file.h"
+#include "recovery/crash_files.h"
+#include "stats/sum_up.h"
+
+namespace tallimor {
+namespace {
+
+constexpr int kRed = 4;
+
+const std::string& startDirectory(const Console& console) {
+  return console.shellSetup().driveDirectory;
+}
+
+// The auto statistics setting for the emergency save. A settings file that
+// cannot be read must not cost the user the list: it reads as off.
+bool autoStatisticsForSave(const Console& console) {
+  try {
+    return readAutoStatistics(settingsFilePath(startDirectory(console))) == 1.0F;
+  } catch (const Failure&) {
+    return false;
+  }
+}
+
+// Opens the first emergency file that is missing or has an empty record 1,
+// naming it in the state before each try.
+RandomAccessFile openFreeEmergencyFile(const Console& console, CrashState& state) {
+  for (int k = 1;; ++k) {
+    state.emergencyPath = "";
+    state.emergencyName = emergencyFileName(k);
+    RandomAccessFile file(hostPath(state.emergencyPath + state.emergencyName,
+                                   startDirectory(console)),
+                          kDataRecordLength, RecordAccess::ReadWrite);
+    if (file.readText(1).empty()) return file;
+  }
+}
+
+void crashScreen(Console& console, int code) {
+  console.clearScreen();
+  console.locate(5, 20);
+  console.setColor(kRed);
+  console.printText("  This program is error now.");
+  console.printText("");
+  console.printText("  Error number :", Ending::None);
+  console.printNumber(static_cast<float>(code), Ending::LineEnd);
+  for (const char* line :
+       {"", "  It will be close.", "", "  Your data may be lost.", "", "  Try to save the data..."}) {
+    console.printText(line);
+  }
+}
+
+void printSavedAs(Console& console, const CrashState& state) {
+  console.printText(" Your file was saved as " + state.emergencyPath + state.emergencyName +
+                    " Please try it in manual.");
+}
+
+}  // namespace
+
+std::string emergencyFileName(int k) {
+  return "TMir" + numberText(static_cast<float>(k)) + ".TMF";
+}
+
+void emergencySave(Console& console, Workspace& ws, CrashState& state) {
+  armTrap(ws, Trap::SaveFailureTrap);
+  try {
+    console.printText("");
+    console.printText("  Loading data...");
+    console.printText("");
+    RandomAccessFile file = openFreeEmergencyFile(console, state);
+    if (autoStatisticsForSave(console)) {
+      console.printText(" Auto summing up befroe save ....");
+      sumUp(console, ws, kSumUpAutomatic);
+    }
+    writeDataFile(file, ws);
+    file.sync();
+    file.close();
+    console.printText(" Save successfully .");
+    state.emergencySaved = true;
+  } catch (const Failure&) {
+    console.printText("  Saving was failed.");
+    console.printText("");
+    console.printText("  Very   Sorry !!!   ");
+  }
+}
+
+void appendEmergencyLog(Console& console, Workspace& ws, CrashState& state) {
+  armTrap(ws, Trap::LogFailureTrap);
+  try {
+    LogEntry entry{console.dateText(), console.timeText(), state.emergencyName,
+                   state.emergencyPath};
+    appendLogEntry(emergencyLogPath(startDirectory(console)), entry);
+    if (state.crashFlagMissing && state.emergencySaved) printSavedAs(console, state);
+    console.printText("");
+    console.printText("  The program will restart. Press any key to continue...");
+  } catch (const Failure&) {
+    if (state.emergencySaved) {
+      console.printText("");
+      console.printText(
+          " Sorry, although your file had been saved, the log of the program cannot be loaded.");
+      console.printText("");
+      printSavedAs(console, state);
+    }
+  }
+}
+
+CrashState saveAfterCrash(Console& console, Workspace& ws, int code,
+                          const std::function<void()>& onSaved) {
+  CrashState state;
+  try {
+    writeCrashFlag(crashFlagPath(startDirectory(console)), 1.0F);
+  } catch (const Failure&) {
+    // The save and the log still run; only the offer at the next start is
+    // lost, so the user is told the file's name instead.
+    state.crashFlagMissing = true;
+  }
+  crashScreen(console, code);
+  emergencySave(console, ws, state);
+  if (state.emergencySaved && onSaved) onSaved();
+  if (state.emergencySaved) console.pause(2);
+  appendEmergencyLog(console, ws, state);
+  return state;
+}
+
+void restartProgram(Console& console) {
+  console.readKey();
+  console.pause(1);
+  console.runShell("TM15.EXE");
+  throw ProgramEnd{0, ""};
+}
+
+void handleCrash(Console& console, Workspace& ws, int code, const std::function<void()>& onSaved) {
+  saveAfterCrash(console, ws, code, onSaved);
+  restartProgram(console);
+}
+
+}  // namespace tallimor

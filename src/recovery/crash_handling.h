@@ -1,0 +1,50 @@
+// The CrashTrap's handling: every failure no other trap catches ends here.
+// It marks the run as crashed, saves the list to the next free emergency
+// file, logs that file and starts a fresh instance of the program, which
+// offers to reload it.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "console/console.h"
+#include "workspace/workspace.h"
+
+namespace tallimor {
+
+// What the crash handling learnt on its way: the emergency file chosen (its
+// directory prefix is always empty) and whether the save completed.
+struct CrashState {
+  std::string emergencyName;
+  std::string emergencyPath;
+  bool emergencySaved = false;
+  // Set when the crash flag could not be written; the user is then told the
+  // file's name, since the next start will not offer it by itself.
+  bool crashFlagMissing = false;
+};
+
+// The name of emergency file k: "TMir", the number form of k, ".TMF".
+std::string emergencyFileName(int k);
+
+// Step 5: saves the list into the first emergency file that is missing or
+// has an empty record 1, under the SaveFailureTrap.
+void emergencySave(Console& console, Workspace& ws, CrashState& state);
+
+// Step 6: adds the emergency file to the log, under the LogFailureTrap.
+void appendEmergencyLog(Console& console, Workspace& ws, CrashState& state);
+
+// Steps 1 to 6 without the restart: the crash flag, the red crash screen,
+// the emergency save and its log entry. onSaved runs as soon as the list is
+// safe in its file.
+CrashState saveAfterCrash(Console& console, Workspace& ws, int code,
+                          const std::function<void()>& onSaved = {});
+
+// Step 7: a key, then a fresh instance of the program, waited for; the
+// program then ends (ProgramEnd).
+[[noreturn]] void restartProgram(Console& console);
+
+// The whole crash handling, as the CrashTrap runs it.
+[[noreturn]] void handleCrash(Console& console, Workspace& ws, int code,
+                              const std::function<void()>& onSaved = {});
+
+}  // namespace tallimor

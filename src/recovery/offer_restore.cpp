@@ -1,0 +1,88 @@
+// The reload offer after a crash, with its two traps.
+#include "recovery/offer_restore.h"
+
+#include "console/dos_path.h"
+#include "console/failure.h"
+#include "files/data_file.h"
+#include "files/record_file.h"
+#include "recovery/crash_files.h"
+
+namespace tallimor {
+namespace {
+
+const std::string& startDirectory(const Console& console) {
+  return console.shellSetup().driveDirectory;
+}
+
+// The LogMissingTrap: the offer ends and the program goes on with the empty
+// list; the flag stays set, so the next start tries again.
+void logMissing(Console& console) {
+  console.printText("");
+  console.printText(" Sorry, the log file 'irgent.log' could not be found.");
+  console.printText(" The program could not load the saved file.");
+}
+
+// The RestoreTrap: the program ends. The terminal's own screen comes back
+// as it ends, so the lines are said once more after it.
+[[noreturn]] void restoreFailed(Console& console, const LogEntry& entry) {
+  const std::string savedAs = " Your file was saved as " + entry.logFilePath + entry.logFileName +
+                              " Please try it in manual.";
+  console.printText("");
+  console.printText(" Sorry, the program could not load the the saved file.");
+  console.printText(savedAs);
+  throw ProgramEnd{1, "Sorry, the program could not load the the saved file.\n" + savedAs};
+}
+
+}  // namespace
+
+void loadEmergencyFile(Console& console, Workspace& ws, const std::string& name,
+                       const std::string& prefix) {
+  armTrap(ws, Trap::RestoreTrap);
+  RandomAccessFile file(hostPath(prefix + name, startDirectory(console)), kDataRecordLength,
+                        RecordAccess::Read);
+  if (file.readText(1).empty()) {
+    file.close();
+    console.printText(" The irgent file: " + prefix + name + " was not found.");
+    console.pause(2);
+    return;
+  }
+  readDataFile(file, ws);
+  file.close();
+  ws.fileName = name;
+  ws.filePath = prefix;
+  console.printText(" Loading ready .");
+  console.pause(2);
+}
+
+void offerRestore(Console& console, Workspace& ws) {
+  const std::string flagPath = crashFlagPath(startDirectory(console));
+  if (readCrashFlag(flagPath) != 1.0F) return;
+
+  armTrap(ws, Trap::LogMissingTrap);
+  LogEntry entry;
+  try {
+    entry = readLastLogEntry(emergencyLogPath(startDirectory(console)));
+  } catch (const Failure&) {
+    logMissing(console);
+    return;
+  }
+
+  console.printText("");
+  console.printText("  Note from Irgent Saving:");
+  console.printText("  Your last work was in:  " + entry.logDate + " , " + entry.logTime);
+  console.printText("  IT was saved as : " + entry.logFileName);
+  console.printText(" Load it again? Y/N ");
+  const std::string key = console.readKey();
+  if (key == "n" || key == "N") return;
+
+  try {
+    loadEmergencyFile(console, ws, entry.logFileName, entry.logFilePath);
+    console.printText(
+        " If the file was loaded successfully, please save it as quickly as possible.");
+    writeCrashFlag(flagPath, 0.0F);
+  } catch (const Failure&) {
+    restoreFailed(console, entry);
+  }
+}
+
+}  // namespace tallimor

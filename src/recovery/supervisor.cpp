@@ -1,0 +1,205 @@
+// The supervising process and the memory it shares with the program.
+#include "recovery/supervisor.h"
+
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <thread>
+
+#include "console/failure.h"
+
+namespace tallimor {
+namespace {
+
+// The shared page: what the program tells its supervisor, then the
+// Workspace. The supervisor reads only the Workspace's list record, which is
+// plain data; the rest of the Workspace points into the program's own heap.
+struct SharedState {
+  std::atomic<int> listSaved{0};
+  std::atomic<int> failureCode{0};
+  Workspace workspace;
+};
+
+SharedState* shared = nullptr;
+pid_t supervisorPid = 0;
+volatile sig_atomic_t programPid = 0;
+volatile sig_atomic_t stopSignal = 0;
+
+// How long the program may take to end after a hang-up or a request to stop
+// before the supervisor stops it the hard way and saves the list itself.
+constexpr auto kStopGrace = std::chrono::seconds(5);
+
+// A hang-up or a stop request reaches the supervisor too: it passes it on
+// and lets the program end in an orderly way.
+void passOn(int signal) {
+  stopSignal = signal;
+  if (programPid > 0) kill(programPid, signal);
+}
+
+// A fatal signal sent to the supervisor from outside (kill -SEGV with its
+// process number) is meant for the program: it is passed on. One the
+// supervisor's own fault raised ends the supervisor as it would have.
+void passOnFatal(int signal, siginfo_t* info, void*) {
+  if (info != nullptr && info->si_code <= 0 && programPid > 0) {
+    kill(programPid, signal);
+    return;
+  }
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+void installSupervisorSignals() {
+  struct sigaction action {};
+  action.sa_handler = passOn;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGHUP, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+  struct sigaction fatal {};
+  fatal.sa_sigaction = passOnFatal;
+  fatal.sa_flags = SA_SIGINFO;
+  sigemptyset(&fatal.sa_mask);
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &fatal, nullptr);
+  signal(SIGINT, SIG_IGN);
+  signal(SIGQUIT, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
+}
+
+// The program starts with the signal actions it would have had without a
+// supervisor; the terminal device installs its own.
+void restoreProgramSignals() {
+  for (int signal : {SIGHUP, SIGTERM, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+    ::signal(signal, SIG_DFL);
+  }
+}
+
+// Waits for the program to end; after a stop request it waits kStopGrace at
+// most, then kills it.
+int waitForProgram(pid_t child) {
+  std::chrono::steady_clock::time_point deadline{};
+  bool killed = false;
+  for (;;) {
+    int status = 0;
+    const pid_t got = waitpid(child, &status, stopSignal != 0 ? WNOHANG : 0);
+    if (got == child) return status;
+    if (got < 0 && errno != EINTR) return 0;
+    if (stopSignal == 0 || killed) continue;
+    const auto now = std::chrono::steady_clock::now();
+    if (deadline == std::chrono::steady_clock::time_point{}) deadline = now + kStopGrace;
+    if (now >= deadline) {
+      kill(child, SIGKILL);
+      killed = true;
+      continue;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// The list as the program left it, in a Workspace of the supervisor's own.
+// Its counts are brought into range: memory the program scribbled over must
+// still give a file that can be read back.
+void copyList(Workspace& into) {
+  initialiseWorkspace(into);
+  std::memcpy(static_cast<void*>(&into.listRecord()), &shared->workspace.listRecord(),
+              sizeof(ListRecord));
+  ListRecord& list = into.listRecord();
+  if (list.dataCount < 0 || list.dataCount > kListCapacity) list.dataCount = 0;
+  if (list.resultDivideCount < 0 || list.resultDivideCount > kMaxBands) list.resultDivideCount = 0;
+  list.fileHeaderText.back() = '\0';
+}
+
+[[noreturn]] void supervise(pid_t child, const SupervisorHandling& handling) {
+  const int status = waitForProgram(child);
+  programPid = 0;
+  const AfterProgram next = afterProgram(status, shared->listSaved.load() != 0);
+  int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+  if (next != AfterProgram::Exit) {
+    static Workspace ws;
+    copyList(ws);
+    if (next == AfterProgram::CrashWithTerminal) {
+      int code = shared->failureCode.load();
+      if (WIFSIGNALED(status)) code = failureCodeForSignal(WTERMSIG(status));
+      exitStatus = handling.crashWithTerminal(ws, code);
+    } else {
+      exitStatus = handling.saveWithoutTerminal(ws);
+    }
+  }
+  std::exit(exitStatus);
+}
+
+}  // namespace
+
+int failureCodeForSignal(int signal) {
+  return signal == SIGFPE ? kDivisionByZero : kIllegalFunctionCall;
+}
+
+AfterProgram afterProgram(int waitStatus, bool listSaved) {
+  if (listSaved) return AfterProgram::Exit;
+  if (WIFEXITED(waitStatus)) {
+    switch (WEXITSTATUS(waitStatus)) {
+      case kExitWithoutTerminal:
+        return AfterProgram::SaveWithoutTerminal;
+      case kExitTrapFailed:
+        return AfterProgram::CrashWithTerminal;
+      default:
+        return AfterProgram::Exit;
+    }
+  }
+  if (!WIFSIGNALED(waitStatus)) return AfterProgram::Exit;
+  switch (WTERMSIG(waitStatus)) {
+    case SIGHUP:
+    case SIGTERM:
+    case SIGKILL:
+    case SIGINT:
+    case SIGPIPE:
+      return AfterProgram::SaveWithoutTerminal;
+    default:
+      return AfterProgram::CrashWithTerminal;
+  }
+}
+
+Workspace& startSupervised(const SupervisorHandling& handling) {
+  static Workspace unsupervised;
+  void* page = mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE,
+                    MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (page == MAP_FAILED) return unsupervised;
+  shared = new (page) SharedState;
+
+  // Signals that come before the program is running are passed on too.
+  installSupervisorSignals();
+  supervisorPid = getpid();
+  const pid_t child = fork();
+  if (child < 0) {
+    restoreProgramSignals();
+    shared = nullptr;
+    supervisorPid = 0;
+    return unsupervised;
+  }
+  if (child > 0) {
+    programPid = child;
+    // A signal that arrived between the fork and this line was not passed on.
+    if (stopSignal != 0) kill(child, stopSignal);
+    supervise(child, handling);
+  }
+  restoreProgramSignals();
+  return shared->workspace;
+}
+
+bool isSupervised() { return shared != nullptr && getppid() == supervisorPid; }
+
+void markListSaved() {
+  if (shared != nullptr) shared->listSaved.store(1);
+}
+
+void noteFailureCode(int code) {
+  if (shared != nullptr) shared->failureCode.store(code);
+}
+
+}  // namespace tallimor

@@ -1,0 +1,60 @@
+// The supervising process: the user's list outlives the program's own death.
+//
+// At start the program splits in two. The parent, the supervisor, does
+// nothing but wait; the child runs the program with its Workspace in memory
+// shared with the supervisor. A failure the program notices is handled by
+// the program itself (the CrashTrap). When the program dies instead (a
+// fatal signal, a kill) or has to end without its terminal (a hang-up, a
+// request to stop), the supervisor, whose memory no fault of the program
+// can have touched, copies the list out of the shared page and runs the
+// crash handling on it: with the terminal after a fatal signal, without it
+// after a hang-up or a stop.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "workspace/workspace.h"
+
+namespace tallimor {
+
+// How the program tells its supervisor why it ended.
+inline constexpr int kExitWithoutTerminal = 3;  // hang-up, or told to stop
+inline constexpr int kExitTrapFailed = 4;       // a failure inside a trap's handling
+
+// What the supervisor does with the list when the program could not.
+struct SupervisorHandling {
+  // The crash handling with the terminal, ending in a restart; the code is
+  // the one to show. Returns the exit status.
+  std::function<int(Workspace& ws, int code)> crashWithTerminal;
+  // The crash handling's saving steps without a terminal. Returns the exit
+  // status.
+  std::function<int(Workspace& ws)> saveWithoutTerminal;
+};
+
+// Splits the process. In the supervisor it waits for the program's end,
+// handles it and exits; it returns only in the program, with the Workspace
+// of the run. Where no memory can be shared or no process started, the
+// program runs unsupervised in this process.
+Workspace& startSupervised(const SupervisorHandling& handling);
+
+// Whether a supervisor is still watching this program.
+bool isSupervised();
+
+// Called by the program's own crash handling once its emergency file is
+// written, so the supervisor does not save the list a second time.
+void markListSaved();
+
+// The failure code the supervisor shows when the program ends with
+// kExitTrapFailed.
+void noteFailureCode(int code);
+
+// The code the crash screen shows for a program killed by a signal.
+int failureCodeForSignal(int signal);
+
+// What the supervisor does once the program has ended with the given wait
+// status; the decision alone, so it can be tested.
+enum class AfterProgram { Exit, CrashWithTerminal, SaveWithoutTerminal };
+AfterProgram afterProgram(int waitStatus, bool listSaved);
+
+}  // namespace tallimor

@@ -1,0 +1,137 @@
+// The reload offer at start-up: the crash flag's states, the user's answer,
+// and the two traps.
+#include "recovery/offer_restore.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "recovery_run.h"
+
+namespace tallimor {
+namespace {
+
+using testing::Bytes;
+using testing::fileBytes;
+
+// A run whose last crash saved the values to "TMir 1.TMF".
+struct CrashedRun : RecoveryRun {
+  explicit CrashedRun(const std::vector<float>& values = {12.5F, 7.0F}) {
+    writeList("TMir 1.TMF", values);
+    writeCrashFlag(path("error.tmi"), 1.0F);
+    appendLogEntry(path("irgent.log"), {"12-23-2026", "14:05:09", "TMir 1.TMF", ""});
+  }
+  float flag() const { return readCrashFlag(path("error.tmi")); }
+};
+
+TEST(OfferRestore, AFlagOtherThanOneOffersNothing) {
+  for (const Bytes& flag : {Bytes{}, Bytes{0, 0, 0, 0x3F} /* 0.5 */, Bytes{0, 0, 0, 0x40} /* 2 */}) {
+    CrashedRun run;
+    testing::writeBytes(run.path("error.tmi"), flag);
+    run.device.key('1');
+    run.start();
+    EXPECT_EQ(run.row(2), " ------------------------------ Tallimor 1.5 ------------------------------");
+    EXPECT_EQ(run.ws.dataCount, 0);
+    EXPECT_EQ(fileBytes(run.path("error.tmi")), flag);
+  }
+  RecoveryRun fresh;
+  fresh.device.key('1');
+  fresh.start();
+  EXPECT_EQ(fileBytes(fresh.path("error.tmi")), Bytes{}) << "created empty at the first start";
+}
+
+TEST(OfferRestore, ShowsTheLastEntryBelowTheStartMenuAndLoadsOnAnyKeyButN) {
+  CrashedRun run;
+  run.device.key('1').key('y');
+  run.start();
+  EXPECT_EQ(valuesOf(run.ws), (std::vector<float>{12.5F, 7.0F}));
+  EXPECT_EQ(run.ws.fileName, "TMir 1.TMF");
+  EXPECT_EQ(run.flag(), 0.0F);
+  EXPECT_EQ(run.row(3), " Tallimor: the marks of a class, kept, summed up and printed  || TMir 1.TMF");
+  EXPECT_EQ(run.row(6), " 2  :  7");
+
+  // The offer as it stood, from the frame shown while the key was awaited.
+  CrashedRun asked;
+  asked.device.key('1');
+  asked.start();
+  EXPECT_EQ(asked.row(9), "  Note from Irgent Saving:");
+  EXPECT_EQ(asked.row(10), "  Your last work was in:  12-23-2026 , 14:05:09");
+  EXPECT_EQ(asked.row(11), "  IT was saved as : TMir 1.TMF");
+  EXPECT_EQ(asked.row(12), " Load it again? Y/N");
+}
+
+TEST(OfferRestore, NLeavesTheFlagSetSoTheOfferComesAgain) {
+  for (char no : {'n', 'N'}) {
+    CrashedRun run;
+    run.device.key('1').key(no);
+    run.start();
+    EXPECT_EQ(run.ws.dataCount, 0);
+    EXPECT_EQ(run.ws.fileName, "No name");
+    EXPECT_EQ(run.flag(), 1.0F);
+  }
+}
+
+TEST(OfferRestore, AMissingEmergencyFileIsReportedAndTheFlagCleared) {
+  CrashedRun run;
+  std::filesystem::remove(run.path("TMir 1.TMF"));
+  run.device.key('1').key('y');
+  run.screens.editMenu = [](Console&, Workspace&) {};
+  run.start();
+  EXPECT_EQ(run.ws.dataCount, 0);
+  EXPECT_EQ(run.ws.fileName, "No name");
+  EXPECT_EQ(run.flag(), 0.0F);
+  EXPECT_TRUE(std::filesystem::exists(run.path("TMir 1.TMF"))) << "created empty";
+
+  CrashedRun seen;
+  std::filesystem::remove(seen.path("TMir 1.TMF"));
+  seen.device.key('1').key('y');
+  // Stop at the first frame after the answer: the main screen clears it.
+  seen.screens.offerRestore = [](Console& c, Workspace& w) {
+    offerRestore(c, w);
+    c.readKey();
+  };
+  seen.start();
+  EXPECT_EQ(seen.row(13), " The irgent file: TMir 1.TMF was not found.");
+  EXPECT_EQ(seen.row(14),
+            " If the file was loaded successfully, please save it as quickly as possible.");
+}
+
+TEST(OfferRestore, AMissingLogIsReportedAndTheFlagStays) {
+  CrashedRun run;
+  std::filesystem::remove(run.path("irgent.log"));
+  run.screens.offerRestore = [](Console& c, Workspace& w) {
+    offerRestore(c, w);
+    c.readKey();
+  };
+  run.device.key('1');
+  run.start();
+  EXPECT_EQ(run.row(8), "");
+  EXPECT_EQ(run.row(9), " Sorry, the log file 'irgent.log' could not be found.");
+  EXPECT_EQ(run.row(10), " The program could not load the saved file.");
+  EXPECT_EQ(run.flag(), 1.0F);
+  EXPECT_EQ(run.ws.dataCount, 0);
+}
+
+TEST(OfferRestore, AnUnreadableEmergencyFileEndsTheProgramWithTheFlagSet) {
+  CrashedRun run;
+  // A count the list cannot hold.
+  RandomAccessFile file(run.path("TMir 1.TMF"), kDataRecordLength, RecordAccess::Write);
+  file.writeInteger(2, 20000);
+  file.close();
+  run.device.key('1').key('y');
+  std::optional<ProgramEnd> end = run.start();
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->exitStatus, 1);
+  // The lines are on the screen as the program ends, and said once more
+  // after the terminal is given back.
+  const TextScreen& screen = run.console.screen();
+  EXPECT_EQ(rowText(screen, 13), "");
+  EXPECT_EQ(rowText(screen, 14), " Sorry, the program could not load the the saved file.");
+  EXPECT_EQ(rowText(screen, 15), " Your file was saved as TMir 1.TMF Please try it in manual.");
+  EXPECT_NE(end->message.find(rowText(screen, 15).substr(1)), std::string::npos);
+  EXPECT_EQ(run.flag(), 1.0F);
+  EXPECT_EQ(run.ws.dataCount, 0);
+}
+
+}  // namespace
+}  // namespace tallimor
