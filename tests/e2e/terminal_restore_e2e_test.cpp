@@ -2,6 +2,8 @@
 // on Ctrl-Z and fg, and while the terminal is too small to show it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -57,7 +59,9 @@ TEST_F(TerminalRestoreE2eTest, ExitFromTheFileMenuEndsCleanlyAndGivesTheTerminal
   for (const auto& entry : std::filesystem::directory_iterator(terminal->directory())) {
     names.push_back(entry.path().filename().string());
   }
-  EXPECT_EQ(names, std::vector<std::string>{"run.sh"}) << "leaving writes no file";
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"error.tmi", "run.sh"}))
+      << "leaving writes no file but the crash flag file, created empty at the start";
 }
 
 TEST_F(TerminalRestoreE2eTest, CtrlZSuspendsWithTheTerminalRestoredAndFgRedraws) {
@@ -133,13 +137,22 @@ namespace {
 TEST_F(TerminalRestoreE2eTest, AFatalSignalStillGivesTheTerminalBack) {
   startProgram();
   ASSERT_NO_FATAL_FAILURE(reachMainScreen());
-  // The pane runs the start script, whose child is the program.
+  // The pane runs the start script, whose child is the supervisor, whose
+  // child is the program.
   const std::string script = terminal->format("#{pane_pid}");
-  ASSERT_EQ(std::system(("pkill -SEGV -P " + script + " tallimor").c_str()), 0);
+  CommandResult supervisor = runCommand({"pgrep", "-P", script, "-x", "tallimor"});
+  ASSERT_EQ(supervisor.status, 0);
+  while (!supervisor.output.empty() && supervisor.output.back() == '\n') supervisor.output.pop_back();
+  ASSERT_EQ(runCommand({"pkill", "-SEGV", "-P", supervisor.output, "-x", "tallimor"}).status, 0);
 
-  ASSERT_TRUE(terminal->waitForText(kEndedMark));
+  // The crash screen, then the restart; leaving the new instance leaves all.
+  ASSERT_TRUE(terminal->waitForText("  The program will restart. Press any key to continue..."));
+  terminal->type("x");
+  ASSERT_TRUE(terminal->waitForText(" 3.Exit"));
+  terminal->type("3");
+  ASSERT_TRUE(terminal->waitForText(kEndedMark, 20000));
   std::vector<std::string> rows = terminal->rows();
-  EXPECT_TRUE(showsText(rows, kEndedMark + " status 139, settings kept yes")) << screenText(rows);
+  EXPECT_TRUE(showsText(rows, kEndedMark + " status 0, settings kept yes")) << screenText(rows);
   EXPECT_TRUE(showsText(rows, kBeforeMark)) << screenText(rows);
   EXPECT_EQ(paneModes(*terminal), kShellModes);
 }

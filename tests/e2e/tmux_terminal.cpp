@@ -182,9 +182,48 @@ void TmuxTerminal::start(const std::string& shellCommand) {
   if (started.status != 0) ADD_FAILURE() << "tmux new-session failed: " << started.output;
 }
 
+namespace {
+
+// Whether any process still belongs to the session.
+bool sessionAlive(pid_t session) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    std::getline(stat, line);
+    // The fields after the command name: state, parent, group, session.
+    const std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream fields(line.substr(close + 1));
+    std::string state;
+    pid_t parent = 0;
+    pid_t group = 0;
+    pid_t member = 0;
+    fields >> state >> parent >> group >> member;
+    if (member == session && state != "Z") return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void TmuxTerminal::close() {
+  if (socket_.empty()) return;
+  const std::string panePid = format("#{pane_pid}");
+  tmux({"kill-server"});
+  if (panePid.empty() || panePid.find_first_not_of("0123456789") != std::string::npos) return;
+  // The pane's first process leads the session of everything started in it.
+  const pid_t session = static_cast<pid_t>(std::stol(panePid));
+  for (int tries = 0; tries < 200 && sessionAlive(session); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+}
+
 TmuxTerminal::~TmuxTerminal() {
-  // Also ends whatever still runs in the pane: it gets a hang-up.
-  if (!socket_.empty()) tmux({"kill-server"});
+  // Also ends whatever still runs in the pane: it gets a hang-up, and what
+  // it saves on its way out lands before the directory goes.
+  close();
   if (!directory_.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(std::filesystem::path(directory_).parent_path(), ignored);

@@ -73,6 +73,9 @@ class TmuxTerminal {
   PaneCells cells();
   // The value of a tmux format for the pane, e.g. "#{alternate_on}".
   std::string format(const std::string& text);
+  // Closes the terminal under whatever runs in it (the server goes, the pane
+  // hangs up) and waits until every process started in the pane has ended.
+  void close();
 
   // Polls the screen until the test holds or the deadline passes; on
   // failure the message carries what the screen showed last.

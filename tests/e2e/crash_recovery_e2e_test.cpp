@@ -1,0 +1,139 @@
+// Every way the real program can end badly keeps the list: a failure under
+// the crash trap, a fatal signal, the terminal closed under it and a request
+// to stop. Each is followed by a new start that offers the emergency file
+// and loads it back, value for value.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/program_fixture.h"
+
+namespace tallimor::e2e {
+namespace {
+
+// The values typed before each ending, and how the main screen shows them.
+const std::vector<std::string> kTyped = {"12.5", "-3", "1e5", ".0001", "7"};
+const std::vector<std::string> kShown = {" 1  :  12.5", " 2  : -3", " 3  :  100000",
+                                         " 4  :  .0001", " 5  :  7"};
+
+class CrashRecoveryE2eTest : public ProgramTest {
+ protected:
+  // Starts the program and types the values.
+  void startAndType() {
+    startProgram();
+    ASSERT_NO_FATAL_FAILURE(reachMainScreen());
+    for (const std::string& value : kTyped) enterLine(value);
+    ASSERT_TRUE(terminal->waitForRow(9, kShown.back()));
+  }
+
+  // The process number of the supervisor (the program the start script
+  // runs) or of the program it watches.
+  pid_t supervisorPid() { return childOf(terminal->format("#{pane_pid}")); }
+  pid_t programPid() { return childOf(std::to_string(supervisorPid())); }
+
+  pid_t childOf(const std::string& parent) {
+    CommandResult found = runCommand({"pgrep", "-P", parent, "-x", "tallimor"});
+    return found.status == 0 ? static_cast<pid_t>(std::stol(found.output)) : -1;
+  }
+
+  // The red crash screen up to its restart message, then a key.
+  void throughTheCrashScreen(const std::string& code) {
+    ASSERT_TRUE(terminal->waitForText("  This program is error now."));
+    ASSERT_TRUE(terminal->waitForRow(7, "  Error number : " + code));
+    ASSERT_TRUE(terminal->waitForText(" Save successfully ."));
+    ASSERT_TRUE(terminal->waitForText("  The program will restart. Press any key to continue..."));
+    EXPECT_TRUE(isShade(terminal->cells()[6][3].fg, Shade::Red));
+    terminal->type("x");
+  }
+
+  // From the start menu of a new instance: "1", the offer, "y", and the
+  // main screen with the list back.
+  void acceptTheOffer() {
+    ASSERT_TRUE(terminal->waitForText(" 3.Exit"));
+    terminal->type("1");
+    ASSERT_TRUE(terminal->waitForText(" Load it again? Y/N"));
+    const std::vector<std::string> rows = terminal->rows();
+    EXPECT_EQ(rows[8], "  Note from Irgent Saving:");
+    EXPECT_EQ(rows[10], "  IT was saved as : TMir 1.TMF");
+    terminal->type("y");
+    ASSERT_TRUE(terminal->waitForRow(
+        3, " Tallimor: the marks of a class, kept, summed up and printed  || TMir 1.TMF"));
+    ASSERT_TRUE(terminal->waitForRow(9, kShown.back()));
+    const std::vector<std::string> back = terminal->rows();
+    for (std::size_t i = 0; i < kShown.size(); ++i) EXPECT_EQ(back[4 + i], kShown[i]);
+  }
+
+  // Waits until the file exists (the supervisor saves after the end).
+  bool waitForFile(const std::string& name) {
+    const auto path = std::filesystem::path(terminal->directory()) / name;
+    for (int tries = 0; tries < 300; ++tries) {
+      if (std::filesystem::exists(path) && std::filesystem::file_size(path) > 0) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+
+  void startAgainAndAccept() {
+    startProgram();
+    ASSERT_NO_FATAL_FAILURE(acceptTheOffer());
+  }
+};
+
+TEST_F(CrashRecoveryE2eTest, AFailureUnderTheCrashTrapRestartsAndTheListComesBack) {
+  ASSERT_NO_FATAL_FAILURE(startAndType());
+  // The settings file becomes a directory: the sum-up cannot read it.
+  const auto settings = std::filesystem::path(terminal->directory()) / "line.dll";
+  std::filesystem::remove(settings);
+  std::filesystem::create_directory(settings);
+  enterLine("start");
+  ASSERT_TRUE(terminal->waitForText("  This program is error now."));
+  const std::string code = terminal->rows()[6].substr(std::string("  Error number : ").size());
+  EXPECT_NE(code, "");
+  ASSERT_NO_FATAL_FAILURE(throughTheCrashScreen(code));
+  // The restarted program runs in the same terminal, below the crashed one.
+  ASSERT_NO_FATAL_FAILURE(acceptTheOffer());
+}
+
+TEST_F(CrashRecoveryE2eTest, AFatalSignalShowsTheCrashScreenRestartsAndTheListComesBack) {
+  ASSERT_NO_FATAL_FAILURE(startAndType());
+  const pid_t program = programPid();
+  ASSERT_GT(program, 0);
+  ASSERT_EQ(kill(program, SIGSEGV), 0);
+  ASSERT_NO_FATAL_FAILURE(throughTheCrashScreen("5"));
+  ASSERT_NO_FATAL_FAILURE(acceptTheOffer());
+
+  // Leaving the restarted program leaves the crashed one and its
+  // supervisor too, with the terminal as it was.
+  enterLine("file");
+  ASSERT_TRUE(terminal->waitForText(" 7. Exit The Program"));
+  terminal->type("7");
+  ASSERT_TRUE(terminal->waitForText(" Save it now? Y/N/C(cancel)"));
+  terminal->type("n");
+  ASSERT_TRUE(terminal->waitForText(kEndedMark + " status 0, settings kept yes", 20000));
+}
+
+TEST_F(CrashRecoveryE2eTest, ClosingTheTerminalSavesTheList) {
+  ASSERT_NO_FATAL_FAILURE(startAndType());
+  terminal->close();
+  ASSERT_TRUE(waitForFile("irgent.log"));
+  ASSERT_NO_FATAL_FAILURE(startAgainAndAccept());
+}
+
+TEST_F(CrashRecoveryE2eTest, ARequestToStopSavesTheListAndEnds) {
+  ASSERT_NO_FATAL_FAILURE(startAndType());
+  const pid_t supervisor = supervisorPid();
+  ASSERT_GT(supervisor, 0);
+  ASSERT_EQ(kill(supervisor, SIGTERM), 0);
+  ASSERT_TRUE(terminal->waitForText(kEndedMark + " status 1, settings kept yes"));
+  EXPECT_TRUE(showsText(terminal->rows(), "the list was saved as \"TMir 1.TMF\""));
+  terminal->close();
+  ASSERT_NO_FATAL_FAILURE(startAgainAndAccept());
+}
+
+}  // namespace
+}  // namespace tallimor::e2e
