@@ -118,7 +118,7 @@ void copyList(Workspace& into) {
 [[noreturn]] void supervise(pid_t child, const SupervisorHandling& handling) {
   const int status = waitForProgram(child);
   programPid = 0;
-  const AfterProgram next = afterProgram(status, shared->listSaved.load() != 0);
+  const AfterProgram next = afterProgram(status, shared->listSaved.load() != 0, stopSignal != 0);
   int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
   if (next != AfterProgram::Exit) {
     static Workspace ws;
@@ -137,10 +137,17 @@ void copyList(Workspace& into) {
 }  // namespace
 
 int failureCodeForSignal(int signal) {
-  return signal == SIGFPE ? kDivisionByZero : kIllegalFunctionCall;
+  switch (signal) {
+    case SIGFPE:
+      return kDivisionByZero;
+    case SIGKILL:  // most often the system's last resort when memory ran out
+      return kOutOfMemory;
+    default:
+      return kIllegalFunctionCall;
+  }
 }
 
-AfterProgram afterProgram(int waitStatus, bool listSaved) {
+AfterProgram afterProgram(int waitStatus, bool listSaved, bool stopRequested) {
   if (listSaved) return AfterProgram::Exit;
   if (WIFEXITED(waitStatus)) {
     switch (WEXITSTATUS(waitStatus)) {
@@ -156,10 +163,9 @@ AfterProgram afterProgram(int waitStatus, bool listSaved) {
   switch (WTERMSIG(waitStatus)) {
     case SIGHUP:
     case SIGTERM:
-    case SIGKILL:
-    case SIGINT:
-    case SIGPIPE:
       return AfterProgram::SaveWithoutTerminal;
+    case SIGKILL:
+      return stopRequested ? AfterProgram::SaveWithoutTerminal : AfterProgram::CrashWithTerminal;
     default:
       return AfterProgram::CrashWithTerminal;
   }

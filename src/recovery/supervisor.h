@@ -53,8 +53,11 @@ void noteFailureCode(int code);
 int failureCodeForSignal(int signal);
 
 // What the supervisor does once the program has ended with the given wait
-// status; the decision alone, so it can be tested.
+// status: nothing when the program saved the list itself; the program's
+// own word when it exited; and for a signal, a hang-up or a stop (also the
+// kill that ends a stop taking too long) is saved without the terminal,
+// every other signal is a crash.
 enum class AfterProgram { Exit, CrashWithTerminal, SaveWithoutTerminal };
-AfterProgram afterProgram(int waitStatus, bool listSaved);
+AfterProgram afterProgram(int waitStatus, bool listSaved, bool stopRequested);
 
 }  // namespace tallimor

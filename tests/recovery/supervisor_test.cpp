@@ -1,0 +1,78 @@
+// What the supervisor makes of the way the program ended.
+#include "recovery/supervisor.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "console/failure.h"
+
+namespace tallimor {
+namespace {
+
+// The wait status of a real child that ends as the action makes it.
+template <typename Action>
+int statusOf(Action action) {
+  const pid_t child = fork();
+  if (child == 0) {
+    signal(SIGABRT, SIG_DFL);
+    action();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return status;
+}
+
+int exitedWith(int code) {
+  return statusOf([code] { _exit(code); });
+}
+int killedBy(int signal) {
+  return statusOf([signal] {
+    ::signal(signal, SIG_DFL);
+    raise(signal);
+  });
+}
+
+TEST(Supervisor, DecidesByHowTheProgramEnded) {
+  using enum AfterProgram;
+  struct Case {
+    int status;
+    bool stopRequested;
+    AfterProgram expected;
+    const char* what;
+  };
+  const Case cases[] = {
+      {exitedWith(0), false, Exit, "the exit screen"},
+      {exitedWith(1), false, Exit, "a restore that failed"},
+      {exitedWith(kExitWithoutTerminal), false, SaveWithoutTerminal, "the terminal went away"},
+      {exitedWith(kExitWithoutTerminal), true, SaveWithoutTerminal, "told to stop"},
+      {exitedWith(kExitTrapFailed), false, CrashWithTerminal, "a failure in a trap"},
+      {killedBy(SIGSEGV), false, CrashWithTerminal, "SIGSEGV"},
+      {killedBy(SIGBUS), false, CrashWithTerminal, "SIGBUS"},
+      {killedBy(SIGFPE), false, CrashWithTerminal, "SIGFPE"},
+      {killedBy(SIGILL), false, CrashWithTerminal, "SIGILL"},
+      {killedBy(SIGABRT), false, CrashWithTerminal, "SIGABRT"},
+      {killedBy(SIGHUP), false, SaveWithoutTerminal, "SIGHUP"},
+      {killedBy(SIGTERM), false, SaveWithoutTerminal, "SIGTERM"},
+      {killedBy(SIGKILL), false, CrashWithTerminal, "SIGKILL out of the blue"},
+      {killedBy(SIGKILL), true, SaveWithoutTerminal, "SIGKILL after a stop took too long"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(afterProgram(c.status, false, c.stopRequested), c.expected) << c.what;
+    EXPECT_EQ(afterProgram(c.status, true, c.stopRequested), Exit)
+        << c.what << ": the program's own crash handling saved the list already";
+  }
+}
+
+TEST(Supervisor, ShowsACodeForEachFatalSignal) {
+  EXPECT_EQ(failureCodeForSignal(SIGFPE), kDivisionByZero);
+  EXPECT_EQ(failureCodeForSignal(SIGKILL), kOutOfMemory);
+  for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGABRT}) {
+    EXPECT_EQ(failureCodeForSignal(signal), kIllegalFunctionCall) << signal;
+  }
+}
+
+}  // namespace
+}  // namespace tallimor
