@@ -174,6 +174,40 @@ void Console::runShell(std::string_view commandLine) {
   shell_.run(commandLine, screen_, device_);
 }
 
+void Console::sendToPrinter(const std::string& bytes) {
+  // A tab to where the position already is sends nothing, so it cannot fail.
+  if (bytes.empty()) return;
+  for (;;) {
+    const int code = device_.printerSend(bytes);
+    if (code == 0) return;
+    if (!printerRetry_ || !printerRetry_(code)) throw Failure(code);
+  }
+}
+
+void Console::printerText(std::string_view text, Ending ending) {
+  PrinterLine after = printer_;
+  sendToPrinter(after.print(text, ending));
+  printer_ = after;
+}
+
+void Console::printerNumber(float value, Ending ending) {
+  std::string item = numberText(value);
+  item += ' ';
+  printerText(item, ending);
+}
+
+void Console::printerTab(int column) {
+  if (column < 1) throw Failure(kIllegalFunctionCall);
+  PrinterLine after = printer_;
+  sendToPrinter(after.tab((column - 1) % kPrinterColumns + 1));
+  printer_ = after;
+}
+
+void Console::printerEndJob() {
+  const int code = device_.printerEndJob();
+  if (code != 0) throw Failure(code);
+}
+
 std::string Console::dateText() {
   std::tm now = device_.localTime();
   char text[16];

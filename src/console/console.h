@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/command_interpreter.h"
 #include "console/device.h"
+#include "console/printer_line.h"
 #include "console/random_unit.h"
 #include "console/text_screen.h"
 
@@ -57,7 +60,26 @@ class Console {
   std::string timeText();
   float randomUnit() { return random_.next(); }
 
+  // The printer: the same printing rules as the screen on a line of its own
+  // (width 80, lines ended by CR LF). Each call is one printer output; the
+  // position moves on only once the printer has taken it.
+  void printerText(std::string_view text, Ending ending = Ending::LineEnd);
+  void printerNumber(float value, Ending ending = Ending::None);
+  void printerTab(int column);
+  int printerColumn() const { return printer_.column(); }
+  // Ends the print job, so that what was sent in it gets printed.
+  void printerEndJob();
+
+  // Decides, when a printer output fails with the code, whether to send the
+  // same output once more (true) or to fail with the code (false). Without
+  // one every printer failure fails at once.
+  using PrinterRetry = std::function<bool(int code)>;
+  void setPrinterRetry(PrinterRetry retry) { printerRetry_ = std::move(retry); }
+
  private:
+  // Sends one printer output, offering each failure to the retry decision.
+  void sendToPrinter(const std::string& bytes);
+
   // Reads one edited line of at most 255 characters, with echo.
   std::string readLine();
   // Prompts and reads lines until parse accepts one.
@@ -68,6 +90,8 @@ class Console {
   TextScreen screen_;
   CommandInterpreter shell_;
   RandomUnit random_;
+  PrinterLine printer_;
+  PrinterRetry printerRetry_;
 };
 
 }  // namespace tallimor

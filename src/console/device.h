@@ -1,14 +1,16 @@
 // What a machine gives the console: somewhere to show a frame, a keyboard,
-// clocks, a speaker, and a way to run another program. The real terminal
-// and the test script each implement it.
+// clocks, a speaker, a printer, and a way to run another program. The real
+// terminal and the test script each implement it.
 #pragma once
 
 #include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "console/failure.h"
 #include "console/note.h"
 #include "console/text_screen.h"
 
@@ -41,6 +43,19 @@ class Device {
   // Runs a program with the terminal handed to it and waits for its end.
   // False when it could not be started.
   virtual bool runProgram(const std::string& path, const std::vector<std::string>& args) = 0;
+
+  // The printer. Sends bytes as part of the current print job; the first
+  // bytes after the end of a job begin the next one. Returns 0 when the
+  // printer took them all, else the failure code (24 timeout, 25 fault,
+  // 27 out of paper, 57 I/O error, 68 unavailable). After out of paper none
+  // of the bytes was printed and the job goes on, so the same bytes may be
+  // sent again; after any other code the job is gone. A machine without a
+  // printer answers 68.
+  virtual int printerSend(std::string_view /*bytes*/) { return kDeviceUnavailable; }
+
+  // Ends the current print job: everything sent in it is handed over to be
+  // printed. Returns 0 or the failure code; does nothing when no job is open.
+  virtual int printerEndJob() { return 0; }
 };
 
 }  // namespace tallimor

@@ -40,6 +40,33 @@ bool ScriptDevice::runProgram(const std::string& path, const std::vector<std::st
   return programsStart;
 }
 
+int ScriptDevice::printerSend(std::string_view bytes) {
+  ++printerOutputs;
+  auto failure = printerFailures_.find(printerOutputs);
+  if (failure != printerFailures_.end()) {
+    // Out of paper keeps the job; any other failure loses it, as on the
+    // real printer.
+    if (failure->second != kOutOfPaper) printerJob.clear();
+    return failure->second;
+  }
+  printerJob += bytes;
+  return 0;
+}
+
+int ScriptDevice::printerEndJob() {
+  if (printerJob.empty()) return 0;
+  const std::string job = std::move(printerJob);
+  printerJob.clear();
+  if (printerEndJobFailure != 0) return printerEndJobFailure;
+  printerJobs.push_back(job);
+  return 0;
+}
+
+ScriptDevice& ScriptDevice::failPrinterOutput(int nth, int code) {
+  printerFailures_[nth] = code;
+  return *this;
+}
+
 std::string rowText(const TextScreen& screen, int row) {
   std::string text(screen.rowText(row));
   text.erase(text.find_last_not_of(' ') + 1);

@@ -1,10 +1,12 @@
 // A device for tests: keys come from a script, time is virtual (a pause or a
-// tune costs no real time), and frames, notes and started programs are kept
-// for the test to look at. When a key is needed and none is left, the run
+// tune costs no real time), and frames, notes, started programs and printer
+// bytes are kept for the test to look at; a printer failure can be injected
+// at any printer output. When a key is needed and none is left, the run
 // ends with InputExhausted, so a test reads "these keys, then look".
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +31,12 @@ class ScriptDevice : public Device {
   void beep() override { ++beeps; }
   void playNotes(const std::vector<Note>& notes) override;
   bool runProgram(const std::string& path, const std::vector<std::string>& args) override;
+  int printerSend(std::string_view bytes) override;
+  int printerEndJob() override;
+
+  // Makes printer output number nth (counted from 1 over the whole run,
+  // failed outputs included) fail with the code instead of printing.
+  ScriptDevice& failPrinterOutput(int nth, int code);
 
   // The last frame presented.
   const TextScreen& lastFrame() const { return frames.back(); }
@@ -39,11 +47,18 @@ class ScriptDevice : public Device {
   std::vector<std::string> programsRun;
   bool programsStart = true;  // false: every program fails to start
   int beeps = 0;
+  // The bytes of each ended print job, and of the job still open.
+  std::vector<std::string> printerJobs;
+  std::string printerJob;
+  int printerOutputs = 0;
+  // Not 0: the end of every job fails with this code, and the job is lost.
+  int printerEndJobFailure = 0;
 
  private:
   std::deque<int> keys_;
   std::int64_t clockMs_ = 0;
   std::tm localTime_{};
+  std::map<int, int> printerFailures_;
 };
 
 // The screen's rows 1 to 25 as text, trailing blanks dropped, one per line.
