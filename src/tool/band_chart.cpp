@@ -1,0 +1,86 @@
+// Drawing the band chart.
+#include "tool/band_chart.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "console/number_form.h"
+
+namespace tallimor {
+namespace {
+
+constexpr char kBarMark = '#';
+constexpr std::size_t kShareWidth = 6;  // "100.0%"
+constexpr std::size_t kIndent = 2;
+constexpr std::size_t kGap = 2;
+
+// A threshold in the number form, without the blank of a positive number.
+std::string bound(float threshold) {
+  std::string text = numberText(threshold);
+  if (text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
+// The bounds of band k (1 to n + 1) under the program's rule: a value on a
+// threshold counts in the band below it.
+std::string bandLabel(std::span<const float> thresholds, std::size_t k) {
+  const std::size_t n = thresholds.size();
+  if (k == 1) return ">= " + bound(thresholds[0]);
+  if (k == n + 1) return "< " + bound(thresholds[n - 1]);
+  return ">= " + bound(thresholds[k - 1]) + ", < " + bound(thresholds[k - 2]);
+}
+
+// The text padded with blanks on the left or the right to a width.
+std::string padded(const std::string& text, std::size_t width, bool right) {
+  if (text.size() >= width) return text;
+  const std::string blanks(width - text.size(), ' ');
+  return right ? blanks + text : text + blanks;
+}
+
+}  // namespace
+
+std::string bandChart(std::span<const float> thresholds, std::span<const std::int16_t> counts,
+                      int valueCount, int width) {
+  std::vector<std::string> labels;
+  std::size_t labelWidth = 0;
+  for (std::size_t k = 1; k <= counts.size(); ++k) {
+    labels.push_back(bandLabel(thresholds, k));
+    labelWidth = std::max(labelWidth, labels.back().size());
+  }
+  const int largest = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
+  const std::size_t countWidth = std::to_string(largest).size();
+
+  // The bars get what is left of the width, keeping the last column free so
+  // that a full line never makes the terminal wrap.
+  const long fixed =
+      static_cast<long>(kIndent + labelWidth + kGap + kGap + countWidth + kGap + kShareWidth + 1);
+  const int barWidth = static_cast<int>(std::max<long>(kNarrowestBar, width - fixed));
+
+  std::string chart;
+  for (std::size_t k = 0; k < counts.size(); ++k) {
+    const int count = counts[k];
+    int marks = 0;
+    if (largest > 0) {
+      // Rounded to the nearest mark.
+      marks = static_cast<int>((std::int64_t{2} * count * barWidth + largest) / (2 * largest));
+      if (count > 0 && marks == 0) marks = 1;
+    }
+    std::string share = "-";
+    if (valueCount > 0) {
+      char text[16];
+      std::snprintf(text, sizeof text, "%.1f%%", 100.0 * count / valueCount);
+      share = text;
+    }
+    chart += std::string(kIndent, ' ') + padded(labels[k], labelWidth, false) +
+             std::string(kGap, ' ') +
+             padded(std::string(static_cast<std::size_t>(marks), kBarMark),
+                    static_cast<std::size_t>(barWidth), false) +
+             std::string(kGap, ' ') + padded(std::to_string(count), countWidth, true) +
+             std::string(kGap, ' ') + padded(share, kShareWidth, true) + "\n";
+  }
+  return chart;
+}
+
+}  // namespace tallimor

@@ -1,0 +1,22 @@
+// The picture of the band counts: one line a band with its bounds, a bar,
+// the count and its share of the list, fitted to a width.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace tallimor {
+
+// The narrowest a bar may be, however narrow the terminal.
+inline constexpr int kNarrowestBar = 10;
+
+// The lines for n thresholds (high to low) and their n + 1 band counts out
+// of valueCount values. The largest count fills the room the width leaves
+// for the bars and every other bar is in proportion; a band that holds any
+// value shows at least one mark. Lines stay shorter than width unless even
+// the narrowest bar does not fit. With no values the shares show as "-".
+std::string bandChart(std::span<const float> thresholds, std::span<const std::int16_t> counts,
+                      int valueCount, int width);
+
+}  // namespace tallimor

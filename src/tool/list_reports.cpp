@@ -1,0 +1,85 @@
+// One labelled figure a line; the label column is as wide as the longest
+// label, and the number form's sign column follows it.
+#include "tool/list_reports.h"
+
+#include <memory>
+#include <span>
+
+#include "console/number_form.h"
+#include "stats/sum_up.h"
+#include "tool/band_chart.h"
+#include "tool/list_figures.h"
+
+namespace tallimor {
+namespace {
+
+constexpr std::size_t kLabelWidth = 31;  // "Standard deviation (population)"
+
+// A line of a label and a figure in the number form.
+std::string figureLine(std::string_view label, float value) {
+  std::string line(label);
+  line.resize(kLabelWidth, ' ');
+  return line + numberText(value) + "\n";
+}
+
+// The figures every sum-up holds.
+std::string resultLines(const ListRecord& list) {
+  return figureLine("Sum", list.resultSum) + figureLine("Average", list.resultAverage) +
+         figureLine("At or above the average", list.resultAboveCount) +
+         figureLine("Below the average", list.resultBelowCount);
+}
+
+// The thresholds in the number form, separated by commas.
+std::string thresholdList(const Divides& divides) {
+  std::string text;
+  for (int k = 1; k <= divides.count; ++k) {
+    std::string number = numberText(divides.thresholds[static_cast<std::size_t>(k)]);
+    if (number.front() == ' ') number.erase(0, 1);
+    text += (k > 1 ? ", " : "") + number;
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string showReport(const ListRecord& list) {
+  std::string text;
+  for (int i = 1; i <= list.dataCount; ++i) {
+    text += numberText(list.DataList[static_cast<std::size_t>(i)]) + "\n";
+  }
+  if (list.resultValid != 1) return text;
+  text += "\nStored result\n" + resultLines(list);
+  for (int k = 1; k <= list.resultDivideCount; ++k) {
+    text += figureLine("Band " + std::to_string(k), list.bandCounts[static_cast<std::size_t>(k)]);
+  }
+  return text;
+}
+
+std::string sumReport(const ListRecord& list, const Divides& divides, int width) {
+  auto ws = std::make_unique<Workspace>();
+  initialiseWorkspace(*ws);
+  ws->listRecord() = list;
+  computeSumUp(*ws, divides.count, divides.thresholds);
+
+  const auto count = static_cast<std::size_t>(ws->dataCount);
+  std::string text = figureLine("Values", ws->dataCount) + resultLines(*ws);
+  if (count == 0) {
+    text += "The list is empty: it has no minimum, maximum, median or standard deviation.\n";
+  } else {
+    const ListFigures figures = listFigures(std::span<const float>(ws->DataList).subspan(1, count));
+    // Both lie between the minimum and the maximum, so they fit a single.
+    text += figureLine("Minimum", figures.minimum) + figureLine("Maximum", figures.maximum) +
+            figureLine("Median", static_cast<float>(figures.median)) +
+            figureLine("Standard deviation (population)",
+                       static_cast<float>(figures.standardDeviation));
+  }
+  if (divides.count == 0) return text;
+  const auto bands = static_cast<std::size_t>(ws->resultDivideCount);
+  text += "\nBands (thresholds " + thresholdList(divides) + ")\n" +
+          bandChart(std::span<const float>(divides.thresholds).subspan(1, divides.count),
+                    std::span<const std::int16_t>(ws->bandCounts).subspan(1, bands), ws->dataCount,
+                    width);
+  return text;
+}
+
+}  // namespace tallimor

@@ -1,0 +1,31 @@
+// The data files as the command reads and writes them: through the
+// program's own record-file and data-file code, with the checks a command
+// needs before it (a missing file is an error, never created).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "workspace/workspace.h"
+
+namespace tallimor {
+
+// A short text for a failure code of the file layer.
+std::string failureText(int code);
+
+// Throws ToolError unless the path names an existing file that is not a
+// directory; what names the file in the message ("data file").
+void requireReadableFile(const std::string& path, std::string_view what);
+
+// Reads the data file at path as the program's Open does; throws ToolError
+// when it is missing or cannot be read.
+std::unique_ptr<ListRecord> loadDataFile(const std::string& path);
+
+// Writes a data file of the values with no result, through the program's
+// safe replacement: on a failure the old file is whole, and a file that did
+// not exist before is not left behind. Throws ToolError on failure.
+void writeDataFileOf(const std::string& path, const std::vector<float>& values);
+
+}  // namespace tallimor

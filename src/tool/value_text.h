@@ -1,0 +1,33 @@
+// One value as text, both ways: the program's number syntax read into a
+// single, and the shortest text of a single that reads back as its bits.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tallimor {
+
+enum class ValueReading { Value, NotANumber, BeyondSingle };
+
+struct ReadValue {
+  ValueReading outcome = ValueReading::NotANumber;
+  float value = 0;  // the value when outcome is Value
+};
+
+// Reads a whole token in the program's number syntax (sign, digits with at
+// most one point, an exponent of E or D) and rounds it to a single as the
+// program rounds a typed number. Blanks inside the token, or anything the
+// syntax does not read, make it NotANumber; a value that rounds to infinity
+// is BeyondSingle. Unlike typed input, a minus sign on a value that comes
+// out zero is kept, so a negative zero reads back as itself.
+ReadValue readValue(std::string_view token);
+
+// The text without the blanks of the number syntax around it.
+std::string_view withoutBlanks(std::string_view text);
+
+// The shortest decimal text of the value that readValue turns back into the
+// same bits; infinities and NaN come out as "inf", "-inf" and "nan", which
+// readValue refuses.
+std::string exactValueText(float value);
+
+}  // namespace tallimor

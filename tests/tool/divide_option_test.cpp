@@ -1,0 +1,117 @@
+// The divides of a sum: --divides as typed, and a settings file read as the
+// program reads it.
+#include "tool/divide_option.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "files/record_file.h"
+#include "support/temp_dir.h"
+#include "tool/tool_error.h"
+
+namespace tallimor {
+namespace {
+
+using testing::TempDir;
+
+// The thresholds 1 to count of the divides.
+std::vector<float> thresholdsOf(const Divides& divides) {
+  return std::vector<float>(divides.thresholds.begin() + 1,
+                            divides.thresholds.begin() + 1 + divides.count);
+}
+
+TEST(ParseDivides, HighToLowListsOfOneToTwenty) {
+  const struct {
+    std::string text;
+    std::vector<float> thresholds;
+  } cases[] = {
+      {"90,80,60", {90, 80, 60}},
+      {" 90 , 80 ", {90, 80}},
+      {"90,90,50", {90, 90, 50}},
+      {"5", {5}},
+      {"-1,-2.5e1", {-1, -25}},
+      {"20,19,18,17,16,15,14,13,12,11,10,9,8,7,6,5,4,3,2,1",
+       {20, 19, 18, 17, 16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    const Divides divides = parseDivides(c.text);
+    EXPECT_EQ(thresholdsOf(divides), c.thresholds);
+  }
+}
+
+TEST(ParseDivides, RefusalsAreUsageErrorsSayingWhatIsWrong) {
+  const struct {
+    std::string text;
+    std::string message;
+  } cases[] = {
+      {"", "--divides: an empty threshold in \"\""},
+      {"90,,80", "--divides: an empty threshold in \"90,,80\""},
+      {"90,", "--divides: an empty threshold in \"90,\""},
+      {"21,20,19,18,17,16,15,14,13,12,11,10,9,8,7,6,5,4,3,2,1",
+       "--divides: more than 20 thresholds"},
+      {"90,abc", "--divides: \"abc\" is not a number"},
+      {"90 80", "--divides: \"90 80\" is not a number"},
+      {"1e39", "--divides: 1e39 is beyond the single-precision range"},
+      {"80,85",
+       "--divides: 85 is greater than the threshold before it: give them from high to low"},
+      {"90,80,85",
+       "--divides: 85 is greater than the threshold before it: give them from high to low"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    try {
+      parseDivides(c.text);
+      ADD_FAILURE() << "accepted";
+    } catch (const ToolError& error) {
+      EXPECT_EQ(error.message, c.message);
+      EXPECT_EQ(error.status, kToolUsageError);
+    }
+  }
+}
+
+class SettingsDivides : public ::testing::Test {
+ protected:
+  std::string path() const { return dir_.file("line.dll"); }
+  // Writes count thresholds from the list.
+  void writeSettings(const std::vector<float>& thresholds) {
+    DivideThresholds stored{};
+    std::copy(thresholds.begin(), thresholds.end(), stored.begin() + 1);
+    writeDivides(path(), static_cast<int>(thresholds.size()), stored);
+  }
+  TempDir dir_;
+};
+
+TEST_F(SettingsDivides, ReadsOnlyTheThresholdsRecordOneCounts) {
+  writeSettings({95, 85, 75, 65, 55});
+  writeSettings({90, 80, 60});  // records 6 and 7 keep 65 and 55
+  EXPECT_EQ(thresholdsOf(dividesFromSettings(path())), (std::vector<float>{90, 80, 60}));
+  writeSettings({});
+  EXPECT_EQ(dividesFromSettings(path()).count, 0);
+}
+
+TEST_F(SettingsDivides, ACountThatIsNotWholeMeansOff) {
+  RandomAccessFile file(path(), kSettingsRecordLength, RecordAccess::Write);
+  file.writeSingle(1, 2.5F);
+  file.writeSingle(3, 50);
+  file.close();
+  EXPECT_EQ(dividesFromSettings(path()).count, 0);
+}
+
+TEST_F(SettingsDivides, AMissingFileIsAnErrorAndStaysMissing) {
+  try {
+    dividesFromSettings(path());
+    ADD_FAILURE() << "accepted";
+  } catch (const ToolError& error) {
+    EXPECT_EQ(error.message, path() + ": cannot open the settings file: No such file or directory");
+    EXPECT_EQ(error.status, kToolFailed);
+  }
+  EXPECT_FALSE(std::filesystem::exists(path()));
+}
+
+}  // namespace
+}  // namespace tallimor

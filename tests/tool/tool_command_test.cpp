@@ -1,0 +1,336 @@
+// The built command: exit statuses and one-line messages, show's form, sum
+// against the program's own sum-up on the same files, import refusals that
+// write nothing, and export then import giving back the program's bytes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/number_form.h"
+#include "files/data_file.h"
+#include "files/settings_file.h"
+#include "stats/sum_up.h"
+#include "support/sample_lists.h"
+#include "support/temp_dir.h"
+#include "tool_fixtures.h"
+#include "tool_process.h"
+
+namespace tallimor {
+namespace {
+
+using testing::fileBytes;
+using testing::listOf;
+using testing::namesIn;
+using testing::runToolProcess;
+using testing::TempDir;
+using testing::ToolResult;
+using testing::writeBytes;
+using testing::writeProgramFile;
+
+const std::string kTryHelp = " (try 'tallimor-tool --help')\n";
+
+// The lines of a text.
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+class ToolCommand : public ::testing::Test {
+ protected:
+  std::string file(const char* name) const { return dir_.file(name); }
+  // Writes a text file into the directory.
+  std::string textFile(const char* name, const std::string& text) const {
+    writeBytes(file(name), testing::Bytes(text.begin(), text.end()));
+    return file(name);
+  }
+  TempDir dir_;
+};
+
+TEST_F(ToolCommand, UsageErrorsExitTwoWithOneLine) {
+  writeProgramFile(file("A.TMF"), *listOf({1, 2}));
+  const std::string a = file("A.TMF");
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{}, "tallimor-tool: missing command"},
+      {{"frobnicate"}, "tallimor-tool: unknown command 'frobnicate'"},
+      {{"--frob"}, "tallimor-tool: unknown option '--frob'"},
+      {{"show"}, "tallimor-tool: show: missing FILE.TMF"},
+      {{"show", a, "B.TMF"}, "tallimor-tool: show: unexpected argument 'B.TMF'"},
+      {{"show", ""}, "tallimor-tool: show: an empty file name"},
+      {{"export", a, "--divides", "5"}, "tallimor-tool: export: unknown option '--divides'"},
+      {{"sum", a, "--csv"}, "tallimor-tool: sum: unknown option '--csv'"},
+      {{"sum", a, "--divides"}, "tallimor-tool: sum: --divides needs a value"},
+      {{"sum", a, "--divides", "9", "--settings", "line.dll"},
+       "tallimor-tool: sum: --divides and --settings cannot be used together"},
+      {{"sum", a, "--divides=9", "--divides", "8"}, "tallimor-tool: sum: --divides is given twice"},
+      {{"sum", a, "--divides", "80,85"},
+       "tallimor-tool: --divides: 85 is greater than the threshold before it: give them from "
+       "high to low"},
+      {{"sum", a, "--divides=x"}, "tallimor-tool: --divides: \"x\" is not a number"},
+      {{"import", "in.txt"}, "tallimor-tool: import: missing -o FILE.TMF"},
+      {{"import", "-o", "B.TMF"}, "tallimor-tool: import: missing INPUT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    const ToolResult result = runToolProcess(c.args);
+    EXPECT_EQ(result.status, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, c.err + kTryHelp);
+  }
+}
+
+TEST_F(ToolCommand, FilesThatCannotBeUsedExitOneAndAreNeverCreated) {
+  // A value count of 20000: more than the list holds.
+  textFile("BAD.TMF", std::string(128, '\0') + std::string("\x20\x4e", 2));
+  std::filesystem::create_directory(file("DIR.TMF"));
+  const std::string missing = file("MISSING.TMF");
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"show", missing}, missing + ": cannot open the data file: No such file or directory"},
+      {{"export", missing, "--csv"},
+       missing + ": cannot open the data file: No such file or directory"},
+      {{"sum", file("DIR.TMF")},
+       file("DIR.TMF") + ": cannot open the data file: it is a directory"},
+      {{"sum", file("BAD.TMF")},
+       file("BAD.TMF") +
+           ": cannot read the data file: a count in it is out of range, or an input/output error"},
+      {{"sum", file("BAD.TMF"), "--settings", file("line.dll")},
+       file("BAD.TMF") +
+           ": cannot read the data file: a count in it is out of range, or an input/output error"},
+      {{"import", file("none.txt"), "-o", file("NEW.TMF")},
+       file("none.txt") + ": cannot open: No such file or directory"},
+      {{"import", "-", "-o", file("NO/DIR.TMF")}, "standard input: no values to import"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    const ToolResult result = runToolProcess(c.args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tallimor-tool: " + c.err + "\n");
+  }
+  writeProgramFile(file("A.TMF"), *listOf({1}));
+  const ToolResult noSettings =
+      runToolProcess({"sum", file("A.TMF"), "--settings", file("line.dll")});
+  EXPECT_EQ(noSettings.status, 1);
+  EXPECT_EQ(noSettings.err, "tallimor-tool: " + file("line.dll") +
+                                ": cannot open the settings file: No such file or directory\n");
+  EXPECT_EQ(namesIn(dir_.path()), (std::vector<std::string>{"A.TMF", "BAD.TMF", "DIR.TMF"}));
+}
+
+TEST_F(ToolCommand, HelpAndVersion) {
+  const ToolResult version = runToolProcess({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "tallimor-tool 1.5\n");
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"-h"}, {"sum", "--help"}, {"import", "-h"}}) {
+    SCOPED_TRACE(args.back());
+    const ToolResult help = runToolProcess(args);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_TRUE(help.out.starts_with("Usage: tallimor-tool COMMAND")) << help.out;
+    for (const char* word :
+         {"show FILE.TMF", "sum FILE.TMF", "export FILE.TMF", "import INPUT", "Exit status"}) {
+      EXPECT_NE(help.out.find(word), std::string::npos) << word;
+    }
+  }
+}
+
+TEST_F(ToolCommand, ShowGivesTheNumberFormAndTheStoredResult) {
+  auto list = listOf({});
+  testing::makeThreeValuesWithBands(*list);
+  list->DataList[2] = -1.25e-9F;
+  writeProgramFile(file("A.TMF"), *list);
+  const ToolResult result = runToolProcess({"show", file("A.TMF")});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(result.out,
+            " 12.5\n"
+            "-1.25E-09\n"
+            " 2\n"
+            "\n"
+            "Stored result\n"
+            "Sum                             13.5\n"
+            "Average                         4.5\n"
+            "At or above the average         1\n"
+            "Below the average               2\n"
+            "Band 1                          1\n"
+            "Band 2                          0\n"
+            "Band 3                          1\n"
+            "Band 4                          1\n");
+  list->resultValid = 0;
+  writeProgramFile(file("B.TMF"), *list);
+  EXPECT_EQ(runToolProcess({"show", file("B.TMF")}).out, " 12.5\n-1.25E-09\n 2\n");
+}
+
+// The figures of a sum's output by label, and its band counts in order.
+struct SumOutput {
+  std::map<std::string, std::string> figures;
+  std::vector<std::string> bandCounts;
+};
+
+SumOutput parseSum(const std::string& out) {
+  SumOutput parsed;
+  bool inBands = false;
+  for (const std::string& line : linesOf(out)) {
+    if (line.starts_with("Bands ")) {
+      inBands = true;
+    } else if (inBands) {
+      // The count is the last field but one, before the share.
+      std::istringstream fields(line);
+      std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+      if (words.size() >= 2) parsed.bandCounts.push_back(words[words.size() - 2]);
+    } else if (line.size() > 31) {
+      std::string label = line.substr(0, 31);
+      label.erase(label.find_last_not_of(' ') + 1);
+      parsed.figures[label] = line.substr(31);
+    }
+  }
+  return parsed;
+}
+
+TEST_F(ToolCommand, SumIsThePrograms) {
+  std::vector<float> many;
+  for (int i = 1; i <= kListCapacity; ++i)
+    many.push_back(static_cast<float>((i * 7919) % 1000) / 10);
+  DivideThresholds twenty{};
+  for (int k = 1; k <= 20; ++k) twenty[static_cast<std::size_t>(k)] = 100.0F - 5.0F * k;
+  writeDivides(file("line20.dll"), 20, twenty);
+  DivideThresholds three{0, 90, 80, 60};
+  writeDivides(file("line3.dll"), 5, DivideThresholds{0, 99, 98, 97, 96, 95});
+  writeDivides(file("line3.dll"), 3, three);  // the two behind them are left over
+  writeDivides(file("off.dll"), 0, three);
+
+  const struct {
+    const char* what;
+    std::vector<float> values;
+    std::vector<std::string> option;
+    int divideCount;
+    DivideThresholds thresholds;
+  } cases[] = {
+      {"values on thresholds", {95, 90, 80, 60, 59.5F}, {"--divides", "90,80,60"}, 3, three},
+      {"each partial sum a single", {16777216, 1, 1}, {}, 0, {}},
+      {"sum zero", {5, -5}, {}, 0, {}},
+      {"equal thresholds", {95, 90, 89.5F, 50, 10}, {"--divides=90,90,50"}, 3, {0, 90, 90, 50}},
+      {"settings file", {95, 90, 80, 60, 59.5F, 97}, {"--settings", file("line3.dll")}, 3, three},
+      {"settings with divides off", {1, 2, 3}, {"--settings", file("off.dll")}, 0, {}},
+      {"a full list and twenty divides", many, {"--settings", file("line20.dll")}, 20, twenty},
+      {"empty list", {}, {"--divides", "50"}, 1, {0, 50}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeProgramFile(file("S.TMF"), *listOf(c.values));
+    std::vector<std::string> args = {"sum", file("S.TMF")};
+    args.insert(args.end(), c.option.begin(), c.option.end());
+    const ToolResult result = runToolProcess(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+
+    // The program's own sum-up of the same file.
+    auto ws = std::make_unique<Workspace>();
+    initialiseWorkspace(*ws);
+    RandomAccessFile data(file("S.TMF"), kDataRecordLength, RecordAccess::Read);
+    readDataFile(data, *ws);
+    data.close();
+    computeSumUp(*ws, c.divideCount, c.thresholds);
+
+    const SumOutput out = parseSum(result.out);
+    EXPECT_EQ(out.figures.at("Values"), numberText(ws->dataCount));
+    EXPECT_EQ(out.figures.at("Sum"), numberText(ws->resultSum));
+    EXPECT_EQ(out.figures.at("Average"), numberText(ws->resultAverage));
+    EXPECT_EQ(out.figures.at("At or above the average"), numberText(ws->resultAboveCount));
+    EXPECT_EQ(out.figures.at("Below the average"), numberText(ws->resultBelowCount));
+    std::vector<std::string> bands;
+    for (int k = 1; k <= ws->resultDivideCount; ++k) {
+      bands.push_back(std::to_string(ws->bandCounts[static_cast<std::size_t>(k)]));
+    }
+    EXPECT_EQ(out.bandCounts, bands);
+    EXPECT_EQ(out.figures.count("Median"), c.values.empty() ? 0U : 1U);
+  }
+}
+
+TEST_F(ToolCommand, TheChartFitsColumnsOrEightyColumns) {
+  writeProgramFile(file("S.TMF"), *listOf({95, 90, 80, 60, 59.5F, 10, 5}));
+  for (const auto& [environment, width] : std::vector<std::pair<std::vector<std::string>, int>>{
+           {{}, 80}, {{"COLUMNS=50"}, 50}, {{"COLUMNS=132"}, 132}, {{"COLUMNS=wide"}, 80}}) {
+    SCOPED_TRACE(width);
+    const ToolResult result =
+        runToolProcess({"sum", file("S.TMF"), "--divides", "90,80,60"}, environment);
+    ASSERT_EQ(result.status, 0);
+    const auto lines = linesOf(result.out);
+    const auto bands = std::find(lines.begin(), lines.end(), "Bands (thresholds 90, 80, 60)");
+    ASSERT_EQ(lines.end() - bands, 5);
+    // Every band line fills the width but for its last column, and the band
+    // holding most values has its bar run up to the count.
+    for (auto line = bands + 1; line != lines.end(); ++line) {
+      EXPECT_EQ(line->size(), static_cast<std::size_t>(width - 1)) << *line;
+    }
+    EXPECT_TRUE(lines.back().starts_with("  < 60         #")) << lines.back();
+    EXPECT_TRUE(lines.back().ends_with("#  3   42.9%")) << lines.back();
+  }
+}
+
+TEST_F(ToolCommand, ImportRefusalsWriteNothing) {
+  writeProgramFile(file("OLD.TMF"), *listOf({1, 2, 3}));
+  const auto old = fileBytes(file("OLD.TMF"));
+  textFile("bad.txt", "1\n2\nabc\n");
+  for (const char* target : {"NEW.TMF", "OLD.TMF"}) {
+    SCOPED_TRACE(target);
+    const ToolResult result = runToolProcess({"import", file("bad.txt"), "-o", file(target)});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tallimor-tool: " + file("bad.txt") + ":3: \"abc\" is not a number\n");
+  }
+  const ToolResult fromInput =
+      runToolProcess({"import", "-", "--output", file("NEW.TMF")}, {}, file("bad.txt"));
+  EXPECT_EQ(fromInput.status, 1);
+  EXPECT_EQ(fromInput.err, "tallimor-tool: standard input:3: \"abc\" is not a number\n");
+  EXPECT_EQ(namesIn(dir_.path()), (std::vector<std::string>{"OLD.TMF", "bad.txt"}));
+  EXPECT_EQ(fileBytes(file("OLD.TMF")), old);
+}
+
+TEST_F(ToolCommand, ExportThenImportGivesTheProgramsBytes) {
+  std::vector<float> values = {12.5F, -1.0F, 0.1F, -0.0F, 3.4e38F, 1e-45F, 7.038531e-26F};
+  for (int i = 0; i < 500; ++i) values.push_back(static_cast<float>(i) / 3.0F - 50.0F);
+  auto list = listOf(values);
+  writeProgramFile(file("PLAIN.TMF"), *list);
+  list->resultValid = 1;
+  list->resultSum = 42;
+  writeProgramFile(file("RESULT.TMF"), *list);
+
+  for (const char* form : {"text", "--csv"}) {
+    SCOPED_TRACE(form);
+    std::vector<std::string> args = {"export", file("RESULT.TMF")};
+    if (std::string(form) == "--csv") args.push_back(form);
+    const ToolResult exported = runToolProcess(args, {}, "", file("values.txt"));
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const ToolResult imported =
+        runToolProcess({"import", file("values.txt"), "-o", file("BACK.TMF")});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.out, "");
+    EXPECT_EQ(fileBytes(file("BACK.TMF")), fileBytes(file("PLAIN.TMF")));
+    // Standard input gives the same file.
+    const ToolResult piped =
+        runToolProcess({"import", "-", "-o" + file("PIPED.TMF")}, {}, file("values.txt"));
+    ASSERT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(fileBytes(file("PIPED.TMF")), fileBytes(file("PLAIN.TMF")));
+  }
+}
+
+TEST_F(ToolCommand, AnOutputThatCannotBeWrittenIsAFailure) {
+  writeProgramFile(file("A.TMF"), *listOf({1, 2}));
+  const ToolResult result = runToolProcess({"export", file("A.TMF")}, {}, "", "/dev/full");
+  EXPECT_EQ(result.status, 1);
+  EXPECT_EQ(result.err, "tallimor-tool: cannot write the output: No space left on device\n");
+}
+
+}  // namespace
+}  // namespace tallimor
