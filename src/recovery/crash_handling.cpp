@@ -126,9 +126,16 @@ CrashState saveAfterCrash(Console& console, Workspace& ws, int code,
   }
   crashScreen(console, code);
   emergencySave(console, ws, state);
-  if (state.emergencySaved && onSaved) onSaved();
-  if (state.emergencySaved) console.pause(2);
+  if (state.emergencySaved) {
+    // A terminal that goes away now must not cost the log entry.
+    try {
+      console.pause(2);
+    } catch (const InputExhausted&) {
+      state.terminalGone = true;
+    }
+  }
   appendEmergencyLog(console, ws, state);
+  if (state.emergencySaved && onSaved) onSaved();
   return state;
 }
 
@@ -140,7 +147,8 @@ void restartProgram(Console& console) {
 }
 
 void handleCrash(Console& console, Workspace& ws, int code, const std::function<void()>& onSaved) {
-  saveAfterCrash(console, ws, code, onSaved);
+  const CrashState state = saveAfterCrash(console, ws, code, onSaved);
+  if (state.terminalGone) throw InputExhausted{};
   restartProgram(console);
 }
 

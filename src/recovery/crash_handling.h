@@ -21,6 +21,9 @@ struct CrashState {
   // Set when the crash flag could not be written; the user is then told the
   // file's name, since the next start will not offer it by itself.
   bool crashFlagMissing = false;
+  // Set when the terminal went away during the handling: the save and the
+  // log are done all the same, the restart is not.
+  bool terminalGone = false;
 };
 
 // The name of emergency file k: "TMir", the number form of k, ".TMF".
@@ -34,8 +37,8 @@ void emergencySave(Console& console, Workspace& ws, CrashState& state);
 void appendEmergencyLog(Console& console, Workspace& ws, CrashState& state);
 
 // Steps 1 to 6 without the restart: the crash flag, the red crash screen,
-// the emergency save and its log entry. onSaved runs as soon as the list is
-// safe in its file.
+// the emergency save and its log entry. onSaved runs once the list is safe
+// in its file and logged.
 CrashState saveAfterCrash(Console& console, Workspace& ws, int code,
                           const std::function<void()>& onSaved = {});
 
@@ -43,7 +46,9 @@ CrashState saveAfterCrash(Console& console, Workspace& ws, int code,
 // program then ends (ProgramEnd).
 [[noreturn]] void restartProgram(Console& console);
 
-// The whole crash handling, as the CrashTrap runs it.
+// The whole crash handling, as the CrashTrap runs it. When the terminal
+// goes away on the way, it ends with InputExhausted once the list is saved
+// and logged.
 [[noreturn]] void handleCrash(Console& console, Workspace& ws, int code,
                               const std::function<void()>& onSaved = {});
 

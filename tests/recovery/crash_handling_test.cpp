@@ -171,5 +171,25 @@ TEST(CrashHandling, AnOverflowAtTheMainPromptNeverReachesTheCrashTrap) {
   EXPECT_FALSE(std::filesystem::exists(run.path("TMir 1.TMF")));
 }
 
+// A terminal that has gone away: every wait, timed or not, ends the run.
+struct GoneDevice : ScriptDevice {
+  std::optional<int> waitKey(int, bool) override { throw InputExhausted{}; }
+};
+
+TEST(CrashHandling, ATerminalLostDuringTheHandlingStillGetsTheListSavedAndLogged) {
+  testing::TempDir dir;
+  GoneDevice device;
+  Console console(device, ShellSetup{"/opt/tallimor", dir.path()});
+  Workspace ws;
+  initialiseWorkspace(ws);
+  ws.dataCount = 1;
+  ws.DataList[1] = 4.5F;
+  bool saved = false;
+  EXPECT_THROW(handleCrash(console, ws, kDeviceIoError, [&] { saved = true; }), InputExhausted);
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(readLastLogEntry(dir.file("irgent.log")).logFileName, "TMir 1.TMF");
+  EXPECT_TRUE(device.programsRun.empty()) << "no restart without a terminal";
+}
+
 }  // namespace
 }  // namespace tallimor
