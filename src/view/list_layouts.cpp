@@ -1,0 +1,81 @@
+// The three list layouts: one value a line, three a line at the columns of
+// printColumns, and compact, where the values run along the line.
+#include "view/list_layouts.h"
+
+#include <cstddef>
+#include <string>
+
+#include "console/number_form.h"
+
+namespace tallimor {
+namespace {
+
+constexpr int kLineWidth = 80;
+
+void oneValueALine(ListingTarget& out, bool numbers, int i, float v) {
+  if (numbers) {
+    out.text("  No. ", Ending::None);
+    out.number(static_cast<float>(i), Ending::None);
+    out.text(":", Ending::None);
+  }
+  out.number(v, Ending::LineEnd);
+}
+
+void threeValuesALine(ListingTarget& out, const Workspace& ws, bool numbers, int i, float v) {
+  const int k = i % 3 == 0 ? 3 : i % 3;
+  out.tab(ws.printColumns[static_cast<std::size_t>(k)]);
+  if (numbers) {
+    out.text("  No.", Ending::None);
+    out.number(static_cast<float>(i), Ending::None);
+    out.text(":", Ending::None);
+  }
+  out.number(v, i % 3 == 0 ? Ending::LineEnd : Ending::None);
+}
+
+// The fit is judged on the texts without their trailing blanks, so an item
+// may still be wrapped by the fit rule of one of its pieces.
+void compact(ListingTarget& out, bool numbers, int i, float v) {
+  if (numbers) {
+    const std::string item = "  No." + numberText(static_cast<float>(i)) + ":" + numberText(v);
+    if (out.column() + static_cast<int>(item.size()) > kLineWidth) out.text("", Ending::LineEnd);
+    out.text("  No.", Ending::None);
+    out.number(static_cast<float>(i), Ending::None);
+    out.text(":", Ending::None);
+    out.number(v, Ending::None);
+    return;
+  }
+  if (out.column() + static_cast<int>(numberText(v).size()) + 2 > kLineWidth) {
+    out.text("", Ending::LineEnd);
+  }
+  out.text("  ", Ending::None);
+  out.number(v, Ending::None);
+}
+
+}  // namespace
+
+void writeListValue(ListingTarget& out, const Workspace& ws, int i) {
+  const float v = ws.DataList[static_cast<std::size_t>(i)];
+  const bool numbers = ws.numberPrinting == "y";
+  if (ws.printMode == "1") {
+    oneValueALine(out, numbers, i, v);
+  } else if (ws.printMode == "3") {
+    threeValuesALine(out, ws, numbers, i, v);
+  } else if (ws.printMode == "c") {
+    compact(out, numbers, i, v);
+  }
+}
+
+void writeResultCounts(ListingTarget& out, const Workspace& ws) {
+  const auto line = [&out](std::string_view label, float value) {
+    out.text(label, Ending::None);
+    out.number(value, Ending::LineEnd);
+    out.text("", Ending::LineEnd);
+  };
+  line(" Data : ", ws.dataCount);
+  line(" Sum : ", ws.resultSum);
+  line(" Average : ", ws.resultAverage);
+  line(" More than the Average : ", ws.resultAboveCount);
+  line(" Less than the Average : ", ws.resultBelowCount);
+}
+
+}  // namespace tallimor

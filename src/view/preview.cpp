@@ -1,0 +1,72 @@
+// The preview. A page ends whenever a value leaves the cursor on row 22;
+// the result section after the list is not paged and may scroll.
+#include "view/preview.h"
+
+#include <string>
+
+#include "stats/sum_up.h"
+#include "view/list_layouts.h"
+
+namespace tallimor {
+namespace {
+
+// 81 characters: the banner runs over into the next row.
+constexpr std::string_view kPreviewBanner =
+    " ---------------------------------- Preview -------------------------------------";
+constexpr std::string_view kContinuationHeadline =
+    "         ------------------------- Tallimor 1.0 -------------------------";
+constexpr int kLastListRow = 22;
+
+// Waits for a key at the foot of a full page and starts the next one.
+void nextPage(Console& console, const Workspace& ws) {
+  console.printText(
+      " -------------------------- Press any key to continue -------------------------");
+  console.readKey();
+  console.clearScreen();
+  console.printText(kPreviewBanner);
+  if (ws.headlinePrinting == "y") console.printText(kContinuationHeadline);
+}
+
+void showResult(Console& console, Workspace& ws, ListingTarget& screen) {
+  if (ws.resultValid == 0) sumUp(console, ws, kSumUpAutomatic);
+  console.printText(" Press any key to see the result .");
+  console.readKey();
+  console.printText(std::string(81, '-'));
+  writeResultCounts(screen, ws);
+  console.printText("");
+  console.printText(" Sum up finished. The data above had already been saved.");
+}
+
+}  // namespace
+
+bool preview(Console& console, Workspace& ws) {
+  if (ws.headlinePrinting.empty()) {
+    console.printText(" No setting. Please set first !!!");
+    console.readKey();
+    return false;
+  }
+
+  console.clearScreen();
+  console.printText(kPreviewBanner);
+  if (ws.headlinePrinting == "y") console.printText(kHeadline);
+  console.printText("");
+  if (ws.fileNamePrinting == "y") console.printText(std::string(kFileLinePrefix) + ws.fileName);
+  console.printText(kDataListLine);
+  console.printText("");
+
+  ScreenListing screen(console);
+  for (int i = 1; i <= ws.dataCount; ++i) {
+    writeListValue(screen, ws, i);
+    if (console.cursorRow() == kLastListRow) nextPage(console, ws);
+  }
+  // Closes a partly filled line of the three-a-line and compact layouts.
+  console.printText("");
+
+  if (ws.resultPrinting == "y") showResult(console, ws, screen);
+  console.locate(23);
+  console.printText(" ------------------------------ Preview End -----------------------------");
+  console.pause(4);
+  return true;
+}
+
+}  // namespace tallimor

@@ -1,0 +1,103 @@
+// The Printing Setting screen: the five questions, the answers it takes and
+// refuses, and how long the options last.
+#include "view/printing_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "view/preview.h"
+#include "view_run.h"
+#include "workspace/new_file.h"
+
+namespace tallimor {
+namespace {
+
+TEST(PrintingSettings, AsksTheFiveQuestionsAndStoresTheAnswersLowerCased) {
+  ViewRun run({1});
+  run.device.line("Y").line("N").line("y").line("C").line("n");
+  ASSERT_TRUE(run.run(printingSettings));
+
+  const std::vector<std::string> expected = {
+      "",
+      " ------------------------------ Printing Setting ----------------------------",
+      "",
+      " Headline printing :(y/n)",
+      "? Y",
+      " Flename printing :(y/n)",
+      "? N",
+      " The number of the data printing :(y/n)",
+      "? y",
+      " Da ying fang shi :",
+      " <1> 1 data/line",
+      " <3> 3 data/line",
+      " <c> Compact printing",
+      "? C",
+      " Result of the statistics printing :(y/n)",
+      "? n",
+      "",
+      " Setting ready .",
+  };
+  // The frame of the closing pause.
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(run.row(static_cast<int>(i) + 1), expected[i]) << "row " << i + 1;
+  }
+  EXPECT_EQ(run.device.monotonicMs(), 2000);
+  EXPECT_EQ(run.ws.headlinePrinting, "y");
+  EXPECT_EQ(run.ws.fileNamePrinting, "n");
+  EXPECT_EQ(run.ws.numberPrinting, "y");
+  EXPECT_EQ(run.ws.printMode, "c");
+  EXPECT_EQ(run.ws.resultPrinting, "n");
+}
+
+TEST(PrintingSettings, OtherAnswersAskTheSameQuestionAgain) {
+  struct Case {
+    std::vector<std::string> answers;  // the last one is refused
+    std::vector<std::string> rows;     // from row 4 on, as the question is asked again
+  };
+  const std::string headline = " Headline printing :(y/n)";
+  const std::vector<std::string> layout = {" Da ying fang shi :", " <1> 1 data/line",
+                                           " <3> 3 data/line", " <c> Compact printing"};
+  const std::vector<Case> cases = {
+      {{"yes"}, {headline, "? yes", headline, "?"}},
+      {{"2"}, {headline, "? 2", headline, "?"}},
+      {{""}, {headline, "?", headline, "?"}},
+      {{"y", "y", "y", "n"},
+       {headline, "? y", " Flename printing :(y/n)", "? y",
+        " The number of the data printing :(y/n)", "? y", layout[0], layout[1], layout[2],
+        layout[3], "? n", layout[0], layout[1], layout[2], layout[3], "?"}},
+      {{"n", "n", "n", "3", "c"},
+       {headline, "? n", " Flename printing :(y/n)", "? n",
+        " The number of the data printing :(y/n)", "? n", layout[0], layout[1], layout[2],
+        layout[3], "? 3", " Result of the statistics printing :(y/n)", "? c",
+        " Result of the statistics printing :(y/n)", "?"}},
+  };
+  for (const Case& c : cases) {
+    ViewRun run({1});
+    for (const std::string& answer : c.answers) run.device.line(answer);
+    ASSERT_FALSE(run.run(printingSettings));
+    for (std::size_t i = 0; i < c.rows.size(); ++i) {
+      EXPECT_EQ(run.row(static_cast<int>(i) + 4), c.rows[i])
+          << c.answers.back() << " row " << i + 4;
+    }
+    // Nothing is stored before all five are answered.
+    EXPECT_EQ(run.ws.headlinePrinting, "") << c.answers.back();
+  }
+}
+
+TEST(PrintingSettings, TheOptionsAreKeptByNewAndGoneAfterARestart) {
+  ViewRun run({1});
+  run.setOptions("y", "y", "n", "3", "n");
+  newFile(run.ws);
+  EXPECT_EQ(run.ws.headlinePrinting, "y");
+  EXPECT_EQ(run.ws.printMode, "3");
+
+  ViewRun restarted({1});
+  restarted.device.type("k");
+  ASSERT_TRUE(restarted.run([](Console& c, Workspace& w) { EXPECT_FALSE(preview(c, w)); }));
+  EXPECT_EQ(restarted.row(1), " No setting. Please set first !!!");
+}
+
+}  // namespace
+}  // namespace tallimor
