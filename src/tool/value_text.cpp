@@ -20,11 +20,57 @@ namespace {
 // single itself, so the double holds it exactly and nothing rounds.
 constexpr int kMostDigits = 112;
 
-// Tells whether the text reads back as exactly the bits of the value.
+// The double nearest the decimal number in a text as to_chars writes it (a
+// sign, digits with at most one point, an exponent "e"). The program's
+// scanner gives the same correctly rounded double, by a longer way.
+double nearestDouble(std::string_view text) {
+  // Powers of ten that are exact doubles.
+  static constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int kLargestExactPower = 22;
+  constexpr int kMostExactDigits = 15;
+
+  std::size_t i = 0;
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) ++i;
+  std::uint64_t digits = 0;
+  int digitCount = 0;
+  int power = 0;
+  bool afterPoint = false;
+  for (; i < text.size() && text[i] != 'e'; ++i) {
+    if (text[i] == '.') {
+      afterPoint = true;
+      continue;
+    }
+    digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    if (digits != 0) ++digitCount;
+    if (afterPoint) --power;
+  }
+  if (i < text.size()) {
+    int exponent = 0;
+    std::from_chars(text.data() + i + 1 + (text[i + 1] == '+'), text.data() + text.size(),
+                    exponent);
+    power += exponent;
+  }
+  // Both the digits and the power of ten are exact doubles, so one
+  // correctly rounded operation gives the nearest double.
+  if (digitCount <= kMostExactDigits && power >= -kLargestExactPower &&
+      power <= kLargestExactPower) {
+    const double magnitude = power < 0 ? static_cast<double>(digits) / kExactPowers[-power]
+                                       : static_cast<double>(digits) * kExactPowers[power];
+    return negative ? -magnitude : magnitude;
+  }
+  double value = 0;
+  std::from_chars(text.data(), text.data() + text.size(), value);
+  return value;
+}
+
+// Tells whether the text reads back as exactly the bits of the value, the
+// single being rounded from the nearest double as the program rounds it.
 bool readsBackAs(std::string_view text, float value) {
-  const ReadValue read = readValue(text);
-  return read.outcome == ValueReading::Value &&
-         std::bit_cast<std::uint32_t>(read.value) == std::bit_cast<std::uint32_t>(value);
+  return std::bit_cast<std::uint32_t>(static_cast<float>(nearestDouble(text))) ==
+         std::bit_cast<std::uint32_t>(value);
 }
 
 }  // namespace
