@@ -20,6 +20,8 @@
 #include "recovery/supervisor.h"
 #include "stats/sum_up.h"
 #include "terminal/terminal_device.h"
+#include "view/data_scanning.h"
+#include "view/printing_menu.h"
 #include "workspace/start_menu.h"
 #include "workspace/workspace.h"
 
@@ -46,9 +48,11 @@ std::string startDirectory() {
 MainLoopScreens programScreens() {
   MainLoopScreens screens;
   screens.editMenu = editMenu;
+  screens.dataScanning = dataScanning;
   screens.sumUpInteractive = [](Console& c, Workspace& w) { sumUp(c, w, 0); };
   screens.openFile = openFile;
   screens.saveFile = saveFile;
+  screens.printingMenu = printingMenu;
   screens.offerRestore = offerRestore;
   screens.crashTrap = [](Console& c, Workspace& w, int code) {
     handleCrash(c, w, code, markListSaved);
