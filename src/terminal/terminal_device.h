@@ -1,5 +1,5 @@
 // The real machine: the controlling terminal through ncursesw, the sound
-// system, and programs run with the terminal handed to them.
+// system, the printer, and programs run with the terminal handed to them.
 //
 // Frames are rendered only when the console is about to wait, and ncurses
 // sends only the cells that changed since the last frame. The 80x25 screen
@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "console/device.h"
+#include "terminal/print_spooler.h"
 #include "terminal/sound_player.h"
 
 namespace tallimor {
@@ -32,6 +33,8 @@ class TerminalDevice : public Device {
   void beep() override;
   void playNotes(const std::vector<Note>& notes) override;
   bool runProgram(const std::string& path, const std::vector<std::string>& args) override;
+  int printerSend(std::string_view bytes) override { return printer_.send(bytes); }
+  int printerEndJob() override { return printer_.endJob(); }
 
   // Gives the terminal back as it was found; safe to call more than once.
   void shutdown();
@@ -54,6 +57,8 @@ class TerminalDevice : public Device {
   std::optional<int> peeked_;
   std::map<std::pair<int, int>, short> pairs_;
   SoundPlayer sound_;
+  // The printer, as TALLIMOR_PRINTER names it (the spooler by default).
+  PrintSpooler printer_{printerDestinationFromEnvironment()};
   int colours_ = 0;
   bool utf8_ = true;
   bool active_ = false;

@@ -1,0 +1,249 @@
+// The printout to a file or through lp.
+#include "terminal/print_spooler.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "console/failure.h"
+
+namespace tallimor {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds left until the deadline, never below 0.
+int msLeft(Clock::time_point deadline) {
+  const auto left =
+      std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+  return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Writing into a pipe whose reader is gone must fail with EPIPE rather than
+// end the program: SIGPIPE is ignored while the spooler writes.
+class SigpipeIgnored {
+ public:
+  SigpipeIgnored() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, &previous_);
+  }
+  ~SigpipeIgnored() { sigaction(SIGPIPE, &previous_, nullptr); }
+  SigpipeIgnored(const SigpipeIgnored&) = delete;
+  SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
+
+ private:
+  struct sigaction previous_ {};
+};
+
+// The code for an lp that has ended with the status.
+int lpStatusCode(int status) {
+  if (WIFEXITED(status)) return WEXITSTATUS(status) == 0 ? 0 : kDeviceUnavailable;
+  return kDeviceIoError;
+}
+
+}  // namespace
+
+PrinterDestination printerDestination(const char* setting) {
+  const std::string_view text = setting == nullptr ? std::string_view() : setting;
+  if (text.empty()) return {};
+  if (text.starts_with("lp:")) {
+    return {PrinterDestination::Kind::Spooler, std::string(text.substr(3))};
+  }
+  if (text.starts_with("file:") && text.size() > 5) {
+    // Kept absolute, so the printout lands where the program was started
+    // whatever directory it is in later.
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(std::string(text.substr(5)), error);
+    if (error) path = std::string(text.substr(5));
+    return {PrinterDestination::Kind::File, path.string()};
+  }
+  return {PrinterDestination::Kind::Nowhere, std::string(text)};
+}
+
+PrinterDestination printerDestinationFromEnvironment() {
+  return printerDestination(std::getenv("TALLIMOR_PRINTER"));
+}
+
+PrintSpooler::PrintSpooler(PrinterDestination destination, std::string lpProgram, int timeoutMs)
+    : destination_(std::move(destination)),
+      lpProgram_(std::move(lpProgram)),
+      timeoutMs_(timeoutMs) {}
+
+PrintSpooler::~PrintSpooler() { endJob(); }
+
+std::vector<std::string> PrintSpooler::lpArguments() const {
+  std::vector<std::string> args{lpProgram_};
+  if (!destination_.name.empty()) {
+    args.push_back("-d");
+    args.push_back(destination_.name);
+  }
+  return args;
+}
+
+int PrintSpooler::send(std::string_view bytes) {
+  if (fd_ < 0) {
+    const int code = beginJob();
+    if (code != 0) return code;
+  }
+  const int code = writeAll(bytes);
+  if (code != 0) {
+    if (lp_ > 0) killLp();
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+  return code;
+}
+
+int PrintSpooler::endJob() {
+  if (fd_ < 0) return 0;
+  if (lp_ > 0) return finishLp();
+  const int closed = close(fd_);
+  fd_ = -1;
+  return closed == 0 ? 0 : kDeviceIoError;
+}
+
+int PrintSpooler::beginJob() {
+  switch (destination_.kind) {
+    case PrinterDestination::Kind::File:
+      fd_ = open(destination_.name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+      return fd_ >= 0 ? 0 : kDeviceUnavailable;
+    case PrinterDestination::Kind::Spooler:
+      return beginLp();
+    case PrinterDestination::Kind::Nowhere:
+      break;
+  }
+  return kDeviceUnavailable;
+}
+
+int PrintSpooler::beginLp() {
+  std::vector<std::string> args = lpArguments();
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+
+  int job[2];
+  int report[2];
+  if (pipe2(job, O_CLOEXEC) != 0) return kDeviceUnavailable;
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    close(job[0]);
+    close(job[1]);
+    return kDeviceUnavailable;
+  }
+  const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+  const pid_t child = devNull >= 0 ? fork() : -1;
+  if (child == 0) {
+    // Its own process group, so keys meant for this program never reach it;
+    // its input is the job and its output goes nowhere near the screen.
+    setpgid(0, 0);
+    dup2(job[0], STDIN_FILENO);
+    dup2(devNull, STDOUT_FILENO);
+    dup2(devNull, STDERR_FILENO);
+    execvp(argv[0], argv.data());
+    const int error = errno;
+    ssize_t ignored = write(report[1], &error, sizeof error);
+    (void)ignored;
+    _exit(127);
+  }
+  close(job[0]);
+  close(report[1]);
+  if (devNull >= 0) close(devNull);
+  if (child < 0) {
+    close(job[1]);
+    close(report[0]);
+    return kDeviceUnavailable;
+  }
+
+  // The report pipe closes on a successful exec; a failed one writes errno.
+  int error = 0;
+  ssize_t got;
+  do {
+    got = read(report[0], &error, sizeof error);
+  } while (got < 0 && errno == EINTR);
+  close(report[0]);
+  lp_ = child;
+  fd_ = job[1];
+  if (got != 0) {
+    killLp();
+    close(fd_);
+    fd_ = -1;
+    return kDeviceUnavailable;
+  }
+  fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
+  return 0;
+}
+
+int PrintSpooler::writeAll(std::string_view bytes) {
+  SigpipeIgnored sigpipe;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs_);
+  while (!bytes.empty()) {
+    const ssize_t written = write(fd_, bytes.data(), bytes.size());
+    if (written >= 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(written));
+      continue;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // lp has not read what it was given yet.
+      pollfd ready{fd_, POLLOUT, 0};
+      const int left = msLeft(deadline);
+      if (left == 0) return kDeviceTimeout;
+      if (poll(&ready, 1, left) < 0 && errno != EINTR) return kDeviceIoError;
+      continue;
+    }
+    if (errno == EPIPE && lp_ > 0) {
+      // lp has ended before reading the job: it tells why by its status.
+      int status = 0;
+      while (waitpid(lp_, &status, 0) < 0 && errno == EINTR) {
+      }
+      lp_ = -1;
+      const int code = lpStatusCode(status);
+      return code != 0 ? code : kDeviceIoError;
+    }
+    return kDeviceIoError;
+  }
+  return 0;
+}
+
+int PrintSpooler::finishLp() {
+  close(fd_);
+  fd_ = -1;
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs_);
+  for (;;) {
+    int status = 0;
+    const pid_t ended = waitpid(lp_, &status, WNOHANG);
+    if (ended == lp_) {
+      lp_ = -1;
+      return lpStatusCode(status);
+    }
+    if (ended < 0 && errno != EINTR) {
+      lp_ = -1;
+      return kDeviceIoError;
+    }
+    if (msLeft(deadline) == 0) {
+      killLp();
+      return kDeviceTimeout;
+    }
+    poll(nullptr, 0, 10);
+  }
+}
+
+void PrintSpooler::killLp() {
+  if (lp_ <= 0) return;
+  kill(lp_, SIGKILL);
+  int status = 0;
+  while (waitpid(lp_, &status, 0) < 0 && errno == EINTR) {
+  }
+  lp_ = -1;
+}
+
+}  // namespace tallimor

@@ -1,0 +1,171 @@
+// The real printer: TALLIMOR_PRINTER's destinations, the printout appended
+// to a file, and jobs handed to a stand-in for lp (a small script that keeps
+// its arguments and its input), with the codes for an lp that is missing,
+// refuses the job or hangs.
+#include "terminal/print_spooler.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "console/failure.h"
+#include "support/temp_dir.h"
+
+namespace tallimor {
+namespace {
+
+std::string fileText(const std::string& path) {
+  const testing::Bytes bytes = testing::fileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// Writes an executable shell script standing in for lp.
+std::string fakeLp(const testing::TempDir& dir, const std::string& body) {
+  const std::string path = dir.file("lp");
+  std::ofstream(path) << "#!/bin/sh\n" << body;
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+  return path;
+}
+
+TEST(PrinterDestination, ReadsTheSetting) {
+  using Kind = PrinterDestination::Kind;
+  struct Case {
+    const char* setting;
+    Kind kind;
+    std::string name;
+  };
+  const std::string here = std::filesystem::current_path().string();
+  for (const Case& c :
+       {Case{nullptr, Kind::Spooler, ""}, Case{"", Kind::Spooler, ""},
+        Case{"lp:", Kind::Spooler, ""}, Case{"lp:office", Kind::Spooler, "office"},
+        Case{"file:/tmp/out.prn", Kind::File, "/tmp/out.prn"},
+        Case{"file:out.prn", Kind::File, here + "/out.prn"}, Case{"file:", Kind::Nowhere, "file:"},
+        Case{"LPT1", Kind::Nowhere, "LPT1"}}) {
+    const std::string what = c.setting == nullptr ? "(none)" : c.setting;
+    const PrinterDestination destination = printerDestination(c.setting);
+    EXPECT_EQ(destination.kind, c.kind) << what;
+    EXPECT_EQ(destination.name, c.name) << what;
+  }
+}
+
+TEST(PrintSpooler, AFileGetsEveryJobAppended) {
+  testing::TempDir dir;
+  const std::string path = dir.file("printout.prn");
+  std::ofstream(path) << "before\r\n";
+  PrintSpooler printer({PrinterDestination::Kind::File, path});
+  EXPECT_EQ(printer.send("\r\n"), 0);
+  EXPECT_EQ(printer.send(" 12.5 \r\n"), 0);
+  EXPECT_EQ(printer.endJob(), 0);
+  EXPECT_EQ(printer.endJob(), 0) << "no job open";
+  EXPECT_EQ(printer.send("second\r\n"), 0);
+  EXPECT_EQ(printer.endJob(), 0);
+  EXPECT_EQ(fileText(path), "before\r\n\r\n 12.5 \r\nsecond\r\n");
+}
+
+TEST(PrintSpooler, NoPrinterToReachIsUnavailable) {
+  testing::TempDir dir;
+  PrintSpooler missingDirectory({PrinterDestination::Kind::File, dir.file("none/out.prn")});
+  EXPECT_EQ(missingDirectory.send("x"), kDeviceUnavailable);
+  PrintSpooler nowhere({PrinterDestination::Kind::Nowhere, "LPT1"});
+  EXPECT_EQ(nowhere.send("x"), kDeviceUnavailable);
+  // An lp that is not on PATH.
+  PrintSpooler noLp({}, "tallimor-no-such-lp");
+  EXPECT_EQ(noLp.send("x"), kDeviceUnavailable);
+  EXPECT_EQ(noLp.endJob(), 0);
+}
+
+TEST(PrintSpooler, OneJobIsOneRunOfLpWithTheDestination) {
+  testing::TempDir dir;
+  const std::string lp = fakeLp(dir, "n=$(ls " + dir.path() +
+                                         " | grep -c 'args$')\n"
+                                         "echo \"$@\" > " +
+                                         dir.path() +
+                                         "/job$n.args\n"
+                                         "cat > " +
+                                         dir.path() +
+                                         "/job$n.bytes\n"
+                                         "echo 'request id is office-1' ; echo 'a warning' >&2\n");
+  // lp's own output must not reach the terminal: catch anything written to
+  // this process's standard output and error while the jobs run.
+  const std::string caught = dir.file("terminal.out");
+  std::fflush(nullptr);
+  const int savedOut = dup(1);
+  const int savedErr = dup(2);
+  {
+    std::FILE* file = std::fopen(caught.c_str(), "w");
+    dup2(fileno(file), 1);
+    dup2(fileno(file), 2);
+    std::fclose(file);
+  }
+  std::vector<int> codes;
+  {
+    PrintSpooler printer({PrinterDestination::Kind::Spooler, "office"}, lp);
+    codes.push_back(printer.send("first\r\n"));
+    codes.push_back(printer.send(std::string(200000, 'x')));
+    codes.push_back(printer.endJob());
+    codes.push_back(printer.send("second\r\n"));
+    codes.push_back(printer.endJob());
+    PrintSpooler byDefault({}, lp);
+    codes.push_back(byDefault.send("third\r\n"));
+    // The last job is ended when the printer goes away.
+  }
+  dup2(savedOut, 1);
+  dup2(savedErr, 2);
+  close(savedOut);
+  close(savedErr);
+
+  EXPECT_EQ(codes, std::vector<int>(6, 0));
+  EXPECT_EQ(fileText(caught), "");
+  EXPECT_EQ(fileText(dir.file("job0.args")), "-d office\n");
+  EXPECT_EQ(fileText(dir.file("job0.bytes")), "first\r\n" + std::string(200000, 'x'));
+  EXPECT_EQ(fileText(dir.file("job1.args")), "-d office\n");
+  EXPECT_EQ(fileText(dir.file("job1.bytes")), "second\r\n");
+  // The default destination: lp without arguments.
+  EXPECT_EQ(fileText(dir.file("job2.args")), "\n");
+  EXPECT_EQ(fileText(dir.file("job2.bytes")), "third\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.file("job3.args")));
+}
+
+TEST(PrintSpooler, AnLpThatRefusesTheJobIsUnavailable) {
+  testing::TempDir dir;
+  const std::string lp = fakeLp(dir, "cat > /dev/null\nexit 1\n");
+  PrintSpooler printer({PrinterDestination::Kind::Spooler, "nosuch"}, lp);
+  EXPECT_EQ(printer.send("x\r\n"), 0);
+  EXPECT_EQ(printer.endJob(), kDeviceUnavailable);
+}
+
+TEST(PrintSpooler, AnLpThatEndsBeforeReadingTellsWhyByItsStatus) {
+  testing::TempDir dir;
+  const std::string lp = fakeLp(dir, "exit 1\n");
+  PrintSpooler printer({}, lp);
+  // The pipe takes the first bytes before lp is gone; later ones fail.
+  int code = 0;
+  for (int i = 0; i < 100 && code == 0; ++i) code = printer.send(std::string(100000, 'x'));
+  if (code == 0) code = printer.endJob();
+  EXPECT_EQ(code, kDeviceUnavailable);
+}
+
+TEST(PrintSpooler, AnLpThatHangsTimesOut) {
+  testing::TempDir dir;
+  {
+    // It never reads: the pipe fills up.
+    const std::string lp = fakeLp(dir, "exec sleep 30\n");
+    PrintSpooler printer({}, lp, 200);
+    EXPECT_EQ(printer.send(std::string(1 << 20, 'x')), kDeviceTimeout);
+    EXPECT_EQ(printer.endJob(), 0) << "the job is gone";
+  }
+  {
+    // It reads the job but never ends.
+    const std::string lp = fakeLp(dir, "cat > /dev/null\nexec sleep 30\n");
+    PrintSpooler printer({}, lp, 200);
+    EXPECT_EQ(printer.send("x\r\n"), 0);
+    EXPECT_EQ(printer.endJob(), kDeviceTimeout);
+  }
+}
+
+}  // namespace
+}  // namespace tallimor
