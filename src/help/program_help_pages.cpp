@@ -234,17 +234,18 @@ std::vector<HelpPage> programHelpPages() {
  settings are off; delete it to return to that.)~")},
 
       {"Scanning the list", helpLines(R"~(
- Not in this version yet: "scan" returns to the main screen at once.
  Type "scan" at the main prompt, or "sc" in the printing menu. One key:
    a           lists the whole list, twenty values to a page
    other key   asks "From :?" and "To :?" and lists those positions
  Each row shows a position, " : " and its value. At the foot of a page any
  key turns the page and s stops. "The  End" at the foot: a key returns.
  A part whose To lies past the end of the list shows no values at all.
+ A From with a fraction steps by 1 from it and shows the nearest value
+ (1.5 and 2.5 both show value 2). Positions before 1 show nothing: the
+ list starts at position 1.
  Scanning only looks: nothing in the list changes.)~")},
 
       {"Printing", helpLines(R"~(
- Not in this version yet: File menu "4" returns to the main screen at once.
  File menu "4" opens "File Printing" with the file name and the number of
  values; an empty list has nothing to print. Type a word and Enter:
    sc   scan the list
@@ -260,10 +261,10 @@ std::vector<HelpPage> programHelpPages() {
  list has none, "There is no result about the statistics. Do it now? Y/N"
  is asked after the list; only n or N print without it.
  Out of paper: load paper and press a key to send the failed line again, or
- press s to give up. Another printer error returns to the main screen.)~")},
+ press s to give up. Another printer error returns to the main screen.
+ The printout goes to the printer through lp, or where TALLIMOR_PRINTER says.)~")},
 
       {"Printing settings", helpLines(R"~(
- Not in this version yet: they come with printing.
  "se" in the printing menu asks five questions in turn; each is asked again
  until it gets one of its answers, in any letter case:
    Headline printing :(y/n)                  a headline above the list
