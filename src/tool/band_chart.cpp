@@ -24,7 +24,7 @@ std::string bound(float threshold) {
 }
 
 // The bounds of band k (1 to n + 1) under the program's rule: a value on a
-// threshold counts in the band below it.
+// threshold counts in the band that starts at it (80 in ">= 80, < 90").
 std::string bandLabel(std::span<const float> thresholds, std::size_t k) {
   const std::size_t n = thresholds.size();
   if (k == 1) return ">= " + bound(thresholds[0]);

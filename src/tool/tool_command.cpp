@@ -37,10 +37,12 @@ Commands:
       divides (1 to 20 thresholds, high to low, or those of a settings file)
       the band counts follow as a chart fitted to the terminal's width
       (COLUMNS, else the terminal, else 80 columns). A value on a threshold
-      counts in the band below it.
+      counts in the band that starts at it: 80 is in ">= 80, < 90".
   export FILE.TMF [--csv]
       The values as text, one a line, each the shortest decimal that imports
-      again as the same bits. --csv puts the header line "value" first.
+      again as the same bits (a value that is not finite, which the program
+      never stores, comes out as inf or nan, and import refuses it). --csv
+      puts the header line "value" first.
   import INPUT -o FILE.TMF
       Writes a data file of the values of INPUT (text or CSV as export
       writes them; "-" reads standard input), byte for byte as the program

@@ -1,5 +1,5 @@
 // One value as text, both ways: the program's number syntax read into a
-// single, and the shortest text of a single that reads back as its bits.
+// single, and a short text of a single that reads back as its bits.
 #pragma once
 
 #include <string>
@@ -25,8 +25,10 @@ ReadValue readValue(std::string_view token);
 // The text without the blanks of the number syntax around it.
 std::string_view withoutBlanks(std::string_view text);
 
-// The shortest decimal text of the value that readValue turns back into the
-// same bits; infinities and NaN come out as "inf", "-inf" and "nan", which
+// A decimal text of the value that readValue turns back into the same bits:
+// its shortest text, or, for the rare value whose shortest text reads back
+// through the double as a neighbour, the scientific form with 9 or more
+// digits. Infinities and NaN come out as "inf", "-inf" and "nan", which
 // readValue refuses.
 std::string exactValueText(float value);
 
