@@ -4,6 +4,8 @@
 #include "view/print_job.h"
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/failure.h"
 #include "stats/sum_up.h"
@@ -22,19 +24,23 @@ void showSettings(Console& console, const Workspace& ws) {
   console.printText(" Printing port: LPT 1");
   console.printText("");
   console.printText(" Present setting :");
-  console.printText(" Headline printing :(y/n)");
-  console.printText(ws.headlinePrinting);
-  console.printText(" File name printing :(y/n)");
-  console.printText(ws.fileNamePrinting);
-  console.printText(" the number of the data printing :(y/n)");
-  console.printText(ws.numberPrinting);
-  console.printText(" Printing mode :");
-  console.printText(" <1> 1 data/line ");
-  console.printText(" <3> 3 data/line");
-  console.printText(" <c> Compact printing");
-  console.printText(ws.printMode);
-  console.printText(" Result printing :(y/n)");
-  console.printText(ws.resultPrinting);
+  // Each option: its lines, then its value on a line of its own.
+  struct Shown {
+    std::vector<std::string_view> lines;
+    const std::string& value;
+  };
+  const Shown options[] = {
+      {{" Headline printing :(y/n)"}, ws.headlinePrinting},
+      {{" File name printing :(y/n)"}, ws.fileNamePrinting},
+      {{" the number of the data printing :(y/n)"}, ws.numberPrinting},
+      {{" Printing mode :", " <1> 1 data/line ", " <3> 3 data/line", " <c> Compact printing"},
+       ws.printMode},
+      {{" Result printing :(y/n)"}, ws.resultPrinting},
+  };
+  for (const Shown& option : options) {
+    for (std::string_view line : option.lines) console.printText(line);
+    console.printText(option.value);
+  }
   console.printText("");
 }
 

@@ -1,6 +1,6 @@
 // Printing in the real program: the printing options set through File menu
 // "4", a print job whose printout goes to the file TALLIMOR_PRINTER names,
-// and the printer error a machine without lp gives.
+// the printer error a machine without lp gives, and "scan".
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -37,6 +37,28 @@ void answer(TmuxTerminal& terminal, const std::vector<std::pair<std::string, std
   }
 }
 
+// From the printing menu: the five options through "se", then the print job
+// up to its key for the paper.
+void setOptionsAndPrint(TmuxTerminal& terminal, const std::vector<std::string>& options,
+                        const std::string& start) {
+  terminal.type("se");
+  terminal.press({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(
+      answer(terminal, {{" Headline printing :(y/n)", options[0]},
+                        {" Flename printing :(y/n)", options[1]},
+                        {" The number of the data printing :(y/n)", options[2]},
+                        {" <c> Compact printing", options[3]},
+                        {" Result of the statistics printing :(y/n)", options[4]}}));
+  ASSERT_TRUE(terminal.waitForText(" Setting ready ."));
+  ASSERT_TRUE(terminal.waitForRow(2, kMenuBanner));
+  terminal.type("sp");
+  terminal.press({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(answer(terminal, {{" Start to print? Y/N", start}}));
+  ASSERT_TRUE(
+      terminal.waitForText(" Please give the enough papers and then press any keys to continue ."));
+  terminal.type("k");
+}
+
 TEST_F(PrintingE2eTest, ThePrintoutIsAppendedToTheFileNamed) {
   terminal->start("TALLIMOR_PRINTER=file:printout.prn exec '" + kProgram + "'");
   ASSERT_NO_FATAL_FAILURE(reachMainScreen());
@@ -45,21 +67,7 @@ TEST_F(PrintingE2eTest, ThePrintoutIsAppendedToTheFileNamed) {
   ASSERT_NO_FATAL_FAILURE(openPrintingMenu(*terminal));
   EXPECT_EQ(terminal->rows()[4], " Data :  4");
 
-  enterLine("se");
-  ASSERT_NO_FATAL_FAILURE(answer(*terminal, {{" Headline printing :(y/n)", "y"},
-                                             {" Flename printing :(y/n)", "Y"},
-                                             {" The number of the data printing :(y/n)", "y"},
-                                             {" <c> Compact printing", "3"},
-                                             {" Result of the statistics printing :(y/n)", "y"}}));
-  ASSERT_TRUE(terminal->waitForText(" Setting ready ."));
-  ASSERT_TRUE(terminal->waitForRow(2, kMenuBanner));
-
-  enterLine("sp");
-  ASSERT_TRUE(terminal->waitForText(" Start to print? Y/N"));
-  enterLine("");
-  ASSERT_TRUE(terminal->waitForText(
-      " Please give the enough papers and then press any keys to continue ."));
-  terminal->type("k");
+  ASSERT_NO_FATAL_FAILURE(setOptionsAndPrint(*terminal, {"y", "Y", "y", "3", "y"}, ""));
   ASSERT_NO_FATAL_FAILURE(
       answer(*terminal, {{" There is no result about the statistics. Do it now? Y/N", "y"}}));
   ASSERT_TRUE(terminal->waitForText(" If your printer have ready worked , press any key"));
@@ -101,25 +109,21 @@ TEST_F(PrintingE2eTest, WithoutLpThePrinterIsUnavailable) {
   ASSERT_NO_FATAL_FAILURE(reachMainScreen());
   enterLine("7");
   ASSERT_NO_FATAL_FAILURE(openPrintingMenu(*terminal));
-  enterLine("se");
-  ASSERT_NO_FATAL_FAILURE(answer(*terminal, {{" Headline printing :(y/n)", "n"},
-                                             {" Flename printing :(y/n)", "n"},
-                                             {" The number of the data printing :(y/n)", "n"},
-                                             {" <c> Compact printing", "1"},
-                                             {" Result of the statistics printing :(y/n)", "n"}}));
-  ASSERT_TRUE(terminal->waitForRow(2, kMenuBanner));
-  enterLine("sp");
-  ASSERT_TRUE(terminal->waitForText(" Start to print? Y/N"));
-  enterLine("y");
-  ASSERT_TRUE(terminal->waitForText(
-      " Please give the enough papers and then press any keys to continue ."));
-  terminal->type("k");
+  ASSERT_NO_FATAL_FAILURE(setOptionsAndPrint(*terminal, {"n", "n", "n", "1", "n"}, "y"));
   ASSERT_TRUE(terminal->waitForText(" Error number : 68"));
   EXPECT_TRUE(showsText(terminal->rows(), " You couldn't continue your print work."));
   terminal->type("k");
-  // Back at the main screen with the list as it was.
+  // Back at the main screen with the list as it was, and "scan" shows it.
   ASSERT_TRUE(terminal->waitForRow(2, kMainTitleRow));
   EXPECT_EQ(terminal->rows()[4], " 1  :  7");
+  enterLine("scan");
+  ASSERT_TRUE(terminal->waitForText(" Press 'a' to scan all"));
+  terminal->type("a");
+  ASSERT_TRUE(terminal->waitForRow(
+      23, " ---------------------------------- The  End -------------------------------"));
+  EXPECT_EQ(terminal->rows()[2], " 1  :  7");
+  terminal->type("k");
+  ASSERT_TRUE(terminal->waitForRow(2, kMainTitleRow));
 }
 
 }  // namespace

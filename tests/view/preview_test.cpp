@@ -45,9 +45,7 @@ TEST(Preview, PagesEndWhenAValueLeavesTheCursorOnRow22) {
       "  File : MARKS.TMF",
       "                                 < Data List >",
       ""};
-  for (std::size_t i = 0; i < head.size(); ++i) {
-    EXPECT_EQ(run.frameRow(first, static_cast<int>(i) + 1), head[i]) << "row " << i + 1;
-  }
+  run.expectRows(1, head, "first page", first);
   EXPECT_EQ(run.frameRow(first, 8), numbered(1));
   EXPECT_EQ(run.frameRow(first, 21), numbered(14));
   EXPECT_EQ(run.frameRow(first, 22), kPagePrompt);
@@ -90,9 +88,7 @@ TEST(Preview, TheLayoutsOnTheScreen) {
     run.setOptions("n", "n", "n", c.mode, "n");
     ASSERT_TRUE(run.run(preview)) << c.what;
     EXPECT_EQ(run.row(4), "                                 < Data List >") << c.what;
-    for (std::size_t i = 0; i < c.rows.size(); ++i) {
-      EXPECT_EQ(run.row(static_cast<int>(i) + 6), c.rows[i]) << c.what << " row " << i + 6;
-    }
+    run.expectRows(6, c.rows, c.what);
     EXPECT_EQ(run.row(23), kPreviewEnd) << c.what;
   }
 }
@@ -129,9 +125,7 @@ TEST(Preview, TheResultFollowsAKeyAndIsSummedUpWhenNoneIsHeld) {
                                            " Less than the Average :  2",
                                            "",
                                            ""};
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      EXPECT_EQ(run.row(static_cast<int>(i) + 10), rows[i]) << held << " row " << i + 10;
-    }
+    run.expectRows(10, rows, held ? "held" : "summed up");
     EXPECT_EQ(run.row(23), kPreviewEnd) << held;
   }
 }

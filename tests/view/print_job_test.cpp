@@ -152,9 +152,7 @@ TEST(PrintJob, ShowsTheSettingsThenAsksToStart) {
       "",
       " Start to print? Y/N",
   };
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(run.row(static_cast<int>(i) + 1), expected[i]) << "row " << i + 1;
-  }
+  run.expectRows(1, expected);
 }
 
 TEST(PrintJob, OnlyNAtTheStartQuestionDeclines) {

@@ -26,9 +26,7 @@ TEST(PrintingMenu, ShowsTheFileAndTheCountAndReadsAnAnswer) {
   ASSERT_TRUE(run.run(printingMenu));
   const std::vector<std::string> expected = {
       "", kBanner, "", " File name : MARKS.TMF", " Data :  3", "", kChoices, "? E"};
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(run.row(static_cast<int>(i) + 1), expected[i]) << "row " << i + 1;
-  }
+  run.expectRows(1, expected);
   // The trap stays armed until the main loop's head.
   EXPECT_EQ(run.ws.trapInForce, Trap::PrintTrap);
 }

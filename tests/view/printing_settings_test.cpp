@@ -40,9 +40,7 @@ TEST(PrintingSettings, AsksTheFiveQuestionsAndStoresTheAnswersLowerCased) {
       " Setting ready .",
   };
   // The frame of the closing pause.
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(run.row(static_cast<int>(i) + 1), expected[i]) << "row " << i + 1;
-  }
+  run.expectRows(1, expected);
   EXPECT_EQ(run.device.monotonicMs(), 2000);
   EXPECT_EQ(run.ws.headlinePrinting, "y");
   EXPECT_EQ(run.ws.fileNamePrinting, "n");
@@ -77,10 +75,7 @@ TEST(PrintingSettings, OtherAnswersAskTheSameQuestionAgain) {
     ViewRun run({1});
     for (const std::string& answer : c.answers) run.device.line(answer);
     ASSERT_FALSE(run.run(printingSettings));
-    for (std::size_t i = 0; i < c.rows.size(); ++i) {
-      EXPECT_EQ(run.row(static_cast<int>(i) + 4), c.rows[i])
-          << c.answers.back() << " row " << i + 4;
-    }
+    run.expectRows(4, c.rows, c.answers.back());
     // Nothing is stored before all five are answered.
     EXPECT_EQ(run.ws.headlinePrinting, "") << c.answers.back();
   }

@@ -39,13 +39,23 @@ struct ViewRun : ProgramRun {
   }
 
   // Runs a screen as the main loop does; true when it returned by itself,
-  // false when the keys ran out first.
-  bool run(const Screen& screen) {
-    try {
-      runTrapped(console, ws, screens, [&] { screen(console, ws); });
-      return true;
-    } catch (const InputExhausted&) {
-      return false;
+  // false when the keys ran out or a failure left it first.
+  bool run(const Screen& body) {
+    bool returned = false;
+    screen([&](Console& c, Workspace& w) {
+      body(c, w);
+      returned = true;
+    });
+    return returned;
+  }
+
+  // Checks the rows of a frame (the last one without a frame index) from
+  // the row first on.
+  void expectRows(int first, const std::vector<std::string>& rows, const std::string& what = "",
+                  int frame = -1) const {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      const int r = first + static_cast<int>(i);
+      EXPECT_EQ(frame < 0 ? row(r) : frameRow(frame, r), rows[i]) << what << " row " << r;
     }
   }
 
