@@ -32,6 +32,9 @@ SharedState* shared = nullptr;
 pid_t supervisorPid = 0;
 volatile sig_atomic_t programPid = 0;
 volatile sig_atomic_t stopSignal = 0;
+// How Ctrl-Z was handled before the supervisor took it over: the program
+// gets it back. (A program restarted after a crash inherits it ignored.)
+struct sigaction programSuspend {};
 
 // How long the program may take to end after a hang-up or a request to stop
 // before the supervisor stops it the hard way and saves the list itself.
@@ -70,6 +73,17 @@ void installSupervisorSignals() {
   signal(SIGINT, SIG_IGN);
   signal(SIGQUIT, SIG_IGN);
   signal(SIGPIPE, SIG_IGN);
+  // Ctrl-Z reaches both processes. The supervisor must not stop before the
+  // program has given the terminal back, or the shell would show its prompt
+  // under the program's screen: it catches the signal and stops only once
+  // it sees the program stopped (waitForProgram).
+  sigaction(SIGTSTP, nullptr, &programSuspend);
+  if (programSuspend.sa_handler != SIG_IGN) {
+    struct sigaction suspend {};
+    suspend.sa_handler = [](int) {};
+    sigemptyset(&suspend.sa_mask);
+    sigaction(SIGTSTP, &suspend, nullptr);
+  }
 }
 
 // The program starts with the signal actions it would have had without a
@@ -78,16 +92,22 @@ void restoreProgramSignals() {
   for (int signal : {SIGHUP, SIGTERM, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
     ::signal(signal, SIG_DFL);
   }
+  sigaction(SIGTSTP, &programSuspend, nullptr);
 }
 
 // Waits for the program to end; after a stop request it waits kStopGrace at
-// most, then kills it.
+// most, then kills it. When the program stops (Ctrl-Z) the supervisor stops
+// too, so the shell sees the job stopped; both go on together.
 int waitForProgram(pid_t child) {
   std::chrono::steady_clock::time_point deadline{};
   bool killed = false;
   for (;;) {
     int status = 0;
-    const pid_t got = waitpid(child, &status, stopSignal != 0 ? WNOHANG : 0);
+    const pid_t got = waitpid(child, &status, WUNTRACED | (stopSignal != 0 ? WNOHANG : 0));
+    if (got == child && WIFSTOPPED(status)) {
+      kill(getpid(), SIGSTOP);
+      continue;
+    }
     if (got == child) return status;
     if (got < 0 && errno != EINTR) return 0;
     if (stopSignal == 0 || killed) continue;
