@@ -71,8 +71,8 @@ std::vector<HelpPage> entryHelpPages() {
    start   the Sum Up menu: type ready to compute the sum, the average and
            the counts at or above and below it, set for the statistics
            settings, exit to go back
-   scan    pages through the list (not in this version yet: it returns at
-           once)
+   scan    pages through the list, twenty values a page: a for all of it,
+           any other key for a part (From, To)
    help    this help
  A word that is close but not the same ("files", "helps") is an error.
  The general help, with every screen of the program, is File menu 5.)~")},
@@ -121,8 +121,8 @@ std::vector<HelpPage> entryHelpPages() {
  Names match without regard to case: MARKS.tmf and marks.TMF are the same.
  "line.dll" in the start directory holds the data divides and the auto
  statistics switch; set them with start, then set.
- An unexpected error ends this version of the program with its number:
- save your work often with File menu 3.
+ After an unexpected error the program saves your list to an emergency
+ file (TMir 1.TMF, ...) and starts again; 1 at the start menu offers it.
  The environment variable TALLIMOR_SOUND=off silences the two tunes.)~")},
   };
   return withContents(std::move(pages),

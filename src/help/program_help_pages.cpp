@@ -285,7 +285,6 @@ std::vector<HelpPage> programHelpPages() {
    *.TMF         your data files: the list and the result of its last sum-up
    line.dll      the statistics settings: data divides and auto statistics
    error.tmi     the crash flag: set by a crash until its work is reloaded
-                 (this and the next two come with crash recovery)
    irgent.log    the emergency log: date, time and file of every crash
    TMir 1.TMF    the emergency files, then TMir 2.TMF and so on (the blank
                  belongs to the name)
@@ -295,8 +294,6 @@ std::vector<HelpPage> programHelpPages() {
  yourself once their work is safe.)~")},
 
       {"Crash recovery", helpLines(R"~(
- Not in this version yet: an unexpected error ends the program and shows its
- number. Save your work often with File menu "3".
  Errors the program expects end at the main screen with a message: a number
  too large ("Over flow !"), a file error ("File I/O Error."), a printer
  error ("Print Error .").
@@ -310,7 +307,10 @@ std::vector<HelpPage> programHelpPages() {
    N           the list stays empty; the offer comes again at the next start
    other key   the list is loaded ("Loading ready ."); save it at once under
                a name of your own with File menu "3"
- When the fresh copy ends, the program that crashed ends with it.)~")},
+ When the fresh copy ends, the program that crashed ends with it.
+ A small supervising process holds your list where no fault can reach it:
+ if the program dies or its terminal is closed, it saves the list all the
+ same, and the next start offers it.)~")},
 
       {"The screen and the sound", helpLines(R"~(
  Tallimor draws an 80 x 25 text screen, black on light grey, in any terminal
