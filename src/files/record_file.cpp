@@ -26,10 +26,10 @@ constexpr std::size_t kTextLengthSize = 2;
 constexpr mode_t kNewFileMode = 0666;  // narrowed by the user's umask
 // The gathered run is handed over once it reaches this size; a field further
 // than kLongestGap past the run's end is written at once, leaving a hole.
-constexpr std::size_t kGatherLimit = 256 * 1024;
-constexpr std::int64_t kLongestGap = 64 * 1024;
+constexpr std::size_t kGatherLimit = std::size_t{256} * 1024;
+constexpr std::int64_t kLongestGap = std::int64_t{64} * 1024;
 // How much of the file one read brings into the window.
-constexpr std::size_t kWindowSize = 256 * 1024;
+constexpr std::size_t kWindowSize = std::size_t{256} * 1024;
 
 // Copies a field's bytes; the sizes of the integer and single fields are
 // copied as such rather than through a call.

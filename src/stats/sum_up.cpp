@@ -63,7 +63,7 @@ void computeSumUp(Workspace& ws, int divideCount, const DivideThresholds& thresh
       if (value(i) >= threshold(k) && (k == 1 || value(i) < threshold(k - 1))) ++band;
     }
   }
-  std::int16_t& lowest = ws.bandCounts[static_cast<std::size_t>(divideCount + 1)];
+  std::int16_t& lowest = ws.bandCounts[static_cast<std::size_t>(divideCount) + 1];
   for (int i = 1; i <= count; ++i) {
     if (value(i) < threshold(divideCount)) ++lowest;
   }

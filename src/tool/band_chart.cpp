@@ -64,7 +64,7 @@ std::string bandChart(std::span<const float> thresholds, std::span<const std::in
     int marks = 0;
     if (largest > 0) {
       // Rounded to the nearest mark.
-      marks = static_cast<int>((std::int64_t{2} * count * barWidth + largest) / (2 * largest));
+      marks = static_cast<int>((std::int64_t{2} * count * barWidth + largest) / (std::int64_t{2} * largest));
       if (count > 0 && marks == 0) marks = 1;
     }
     std::string share = "-";
