@@ -4,7 +4,8 @@
 // or a long), the prompt and where the cursor stands. The value each input
 // returns must be the item of the last line typed, every line before it in
 // the same input must have been refused, and each line's reading must agree
-// across the item types.
+// across the item types. The screen must show each line as it is typed.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -45,6 +46,16 @@ class FuzzKeys : public Device {
     check(screen.row() >= 1 && screen.row() <= kScreenRows, "the cursor row is on the screen");
     check(screen.column() >= 1 && screen.column() <= kScreenColumns,
           "the cursor column is on the screen");
+    if (lineStarts_) {
+      // Typed text goes where the next character would be written: behind
+      // the cursor, on row 24 when it stands on row 25 (never written), and
+      // on the next row after a full one.
+      const int row = std::min(screen.row(), kTextRows);
+      start_ = (row - 1) * kScreenColumns + screen.column() - 1 + (screen.columnsLeft() == 0);
+      startScrolls_ = screen.scrollCount();
+      lineStarts_ = false;
+    }
+    checkEcho(screen);
   }
 
   std::optional<int> waitKey(int timeoutMs, bool consume) override {
@@ -76,14 +87,35 @@ class FuzzKeys : public Device {
   int refusedKeys = 0;  // characters typed into a full line
 
  private:
+  // Checks that the screen shows the line typed so far from where it began,
+  // as far as it has not scrolled away, with a blank behind it after a
+  // character was taken away.
+  void checkEcho(const TextScreen& screen) const {
+    const long shift = (screen.scrollCount() - startScrolls_) * kScreenColumns;
+    const std::size_t shown = typing_.size() + (erased_ ? 1 : 0);
+    for (std::size_t i = 0; i < shown; ++i) {
+      const long index = start_ - shift + static_cast<long>(i);
+      if (index < 0) continue;
+      const int row = static_cast<int>(index / kScreenColumns) + 1;
+      const int column = static_cast<int>(index % kScreenColumns) + 1;
+      check(row <= kTextRows, "the typed line stays in the text area");
+      const auto expected = static_cast<std::uint8_t>(i < typing_.size() ? typing_[i] : ' ');
+      check(screen.cell(row, column).ch == expected, "the line is shown where it is typed");
+    }
+  }
+
   // Edits the line being typed as the key does.
   void typed(int key) {
+    erased_ = false;
     if (key == kKeyEnter || key == '\n') {
       lines.push_back(typing_);
       typing_.clear();
+      lineStarts_ = true;
     } else if (key == kKeyBackspace || key == 127) {
+      erased_ = !typing_.empty();
       if (!typing_.empty()) typing_.pop_back();
     } else if (key == kKeyEsc) {
+      erased_ = !typing_.empty();
       typing_.clear();
     } else if (key >= 32 && key <= 255) {
       if (typing_.size() < kLongestLine) {
@@ -98,6 +130,12 @@ class FuzzKeys : public Device {
   std::size_t size_;
   std::size_t next_ = 0;
   std::string typing_;
+  // Where the line being typed began, as a cell index from row 1, column 1,
+  // and the scroll count then; erased_ after a key that took text away.
+  bool lineStarts_ = true;
+  long start_ = 0;
+  long startScrolls_ = 0;
+  bool erased_ = false;
 };
 
 // The integer a line reads as, rounded to nearest with halves to even, or

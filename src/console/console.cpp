@@ -2,6 +2,7 @@
 // first presents the screen model, so the device shows finished frames only.
 #include "console/console.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "console/failure.h"
@@ -56,10 +57,12 @@ void Console::printTab(int column) {
 std::string Console::readLine() {
   // The typed text occupies consecutive cells from where the prompt left the
   // cursor; positions are kept as cell indexes so that a line longer than a
-  // row, or one that scrolls the text area, can still be edited.
+  // row, or one that scrolls the text area, can still be edited. A cursor on
+  // row 25 types onto row 24, where all output goes.
   const long scrollsBefore = screen_.scrollCount();
-  const int startIndex = (screen_.row() - 1) * kScreenColumns + screen_.column() - 1 +
-                         (screen_.columnsLeft() == 0 ? 1 : 0);
+  const int startRow = std::min(screen_.row(), kTextRows);
+  const int startIndex =
+      (startRow - 1) * kScreenColumns + screen_.column() - 1 + (screen_.columnsLeft() == 0 ? 1 : 0);
   auto indexNow = [&](std::size_t length) {
     return startIndex - static_cast<int>(screen_.scrollCount() - scrollsBefore) * kScreenColumns +
            static_cast<int>(length);

@@ -46,11 +46,17 @@ TEST_F(ConsoleTest, ALineHoldsAtMost255CharactersAndRefusesMoreWithABeep) {
 }
 
 TEST_F(ConsoleTest, BackspaceAcrossARowBoundaryErasesTheRightCell) {
-  console.locate(24, 1);
-  device.type(std::string(81, 'w')).key(kKeyBackspace).key(kKeyBackspace).key(kKeyEnter);
-  EXPECT_EQ(console.inputLine("", false), std::string(79, 'w'));
-  // The long line scrolled the text area once; row 23 now holds its start.
-  EXPECT_EQ(row(23), std::string(79, 'w'));
+  // A line begun on row 25 is written on row 24 like any other output.
+  for (int startRow : {24, 25}) {
+    SCOPED_TRACE(startRow);
+    console.clearScreen();
+    console.locate(startRow, 1);
+    device.type(std::string(81, 'w')).key(kKeyBackspace).key(kKeyBackspace).key(kKeyEnter);
+    EXPECT_EQ(console.inputLine("", false), std::string(79, 'w'));
+    // The long line scrolled the text area once; row 23 now holds its start.
+    EXPECT_EQ(row(23), std::string(79, 'w'));
+    EXPECT_EQ(row(24), "");
+  }
 }
 
 TEST_F(ConsoleTest, BadItemsAreAskedAgainWithRedoFromStart) {
