@@ -1,11 +1,11 @@
 // Fuzzes the number syntax and the number form. Any bytes as a text must read
 // as the C library reads the same number once blanks are dropped and D is
 // written E, stopping where the number ends; the first four bytes as a single
-// must print as a sign and at most seven significant digits that read back
-// within half a unit of the seventh digit.
+// must print in the number form made from the single's exact decimal value.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -60,7 +60,48 @@ void checkScan(std::string_view text) {
   check(numberValue(text) == scan.value, "numberValue is the scanned value");
 }
 
-// Checks the number form of a single against its value.
+// The number form of a finite single built from the exact decimal expansion
+// the C library prints: rounded half up to seven significant digits,
+// trailing zeros dropped, then in fixed notation when the power of ten e lies
+// from -7 to 7 and the digits n with e make at most seven, else in exponent
+// notation.
+std::string expectedForm(float value) {
+  if (value == 0) return " 0";
+  char expansion[200];
+  std::snprintf(expansion, sizeof expansion, "%.150e", std::fabs(static_cast<double>(value)));
+  // "d.ddd...e+XX": every digit of a single's value is there.
+  std::uint32_t digits = static_cast<std::uint32_t>(expansion[0] - '0');
+  for (int i = 2; i < 8; ++i) digits = digits * 10 + static_cast<std::uint32_t>(expansion[i] - '0');
+  int power = std::atoi(std::strchr(expansion, 'e') + 1) - 6;
+  if (expansion[8] >= '5') ++digits;
+  if (digits == 10000000) {
+    digits = 1000000;
+    ++power;
+  }
+  while (digits % 10 == 0) {
+    digits /= 10;
+    ++power;
+  }
+  const std::string shown = std::to_string(digits);
+  const int n = static_cast<int>(shown.size());
+  std::string form(1, value < 0 ? '-' : ' ');
+  if (power >= -7 && power <= 7 && n + power <= 7) {
+    if (power >= 0) return form + shown + std::string(static_cast<std::size_t>(power), '0');
+    if (n + power > 0) {
+      return form + shown.substr(0, static_cast<std::size_t>(n + power)) + "." +
+             shown.substr(static_cast<std::size_t>(n + power));
+    }
+    return form + "." + std::string(static_cast<std::size_t>(-(n + power)), '0') + shown;
+  }
+  form += shown.substr(0, 1);
+  if (n > 1) form += "." + shown.substr(1);
+  const int exponent = power + n - 1;
+  char tail[16];
+  std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
+  return form + tail;
+}
+
+// Checks the number form of a single.
 void checkNumberText(float value) {
   const std::string text = numberText(value);
   if (!std::isfinite(value)) {
@@ -70,28 +111,7 @@ void checkNumberText(float value) {
           "a single that is not finite prints as such");
     return;
   }
-  check(text.size() >= 2 && text[0] == (value < 0 ? '-' : ' '), "the form starts with its sign");
-  int significant = 0;
-  bool leading = true;
-  std::size_t i = 1;
-  for (; i < text.size() && text[i] != 'E'; ++i) {
-    const char c = text[i];
-    check(isDigit(c) || c == '.', "the form's digits are digits and a point");
-    if (isDigit(c) && (c != '0' || !leading)) {
-      leading = false;
-      ++significant;
-    }
-  }
-  check(significant <= 7, "at most seven significant digits");
-  if (i < text.size()) {
-    check(text.size() >= i + 4 && (text[i + 1] == '+' || text[i + 1] == '-'),
-          "an exponent has a sign and at least two digits");
-    for (std::size_t k = i + 2; k < text.size(); ++k) check(isDigit(text[k]), "exponent digits");
-  }
-  const double back = numberValue(text);
-  const double exact = value;
-  check(std::fabs(back - exact) <= 5.0000001e-7 * std::fabs(exact),
-        "the form reads back within half a unit of its seventh digit");
+  check(text == expectedForm(value), "the number form of a single");
 }
 
 }  // namespace
