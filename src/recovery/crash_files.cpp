@@ -15,9 +15,10 @@ namespace {
 constexpr std::size_t kFirstDateAt = 4;
 
 // The entry number a stored count stands for; anything but a whole number
-// from 0 to what the records can number is no count at all.
+// from 0 up is no count at all. Counts stop below 2^24, where a single can
+// no longer hold the next one and the last entry would be lost from view.
 std::int64_t entryCountFrom(float stored) {
-  if (!(stored >= 0.0F && stored < 5.0e8F) || std::floor(stored) != stored) {
+  if (!(stored >= 0.0F && stored < 16777216.0F) || std::floor(stored) != stored) {
     throw Failure{kBadRecordNumber};
   }
   return static_cast<std::int64_t>(stored);

@@ -60,7 +60,7 @@ TEST(EmergencyLog, ALogWithoutEntriesOrWithABrokenCountCannotBeRead) {
   const std::string path = emergencyLogPath(dir.path());
   EXPECT_EQ(testing::failureOf([&] { readLastLogEntry(path); }), kBadRecordNumber) << "missing";
   for (const Bytes& count : {Bytes{0, 0, 0, 0}, Bytes{0, 0, 0xC0, 0x3F} /* 1.5 */,
-                             Bytes{0, 0, 0x80, 0xBF} /* -1 */}) {
+                             Bytes{0, 0, 0x80, 0x4B} /* 2^24 */, Bytes{0, 0, 0x80, 0xBF} /* -1 */}) {
     testing::writeBytes(path, count);
     EXPECT_EQ(testing::failureOf([&] { readLastLogEntry(path); }), kBadRecordNumber);
   }
