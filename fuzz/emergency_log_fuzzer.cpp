@@ -49,7 +49,8 @@ struct ExpectedEntry {
 };
 ExpectedEntry expectedEntry(const Bytes& bytes) {
   const float stored = storedSingle(bytes, 0);
-  if (!(stored >= 1.0F && stored < 5.0e8F) || std::floor(stored) != stored) {
+  // Counts stop below 2^24, where a single can no longer hold the next one.
+  if (!(stored >= 1.0F && stored < 16777216.0F) || std::floor(stored) != stored) {
     return {{}, kBadRecordNumber};
   }
   ExpectedEntry expected;
