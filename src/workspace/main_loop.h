@@ -28,8 +28,6 @@ struct MainLoopScreens {
   Screen offerRestore;
   // Crash handling; when empty the program ends, reporting the code.
   TrapHandler crashTrap;
-  // The traps of later screens, by the trap they handle.
-  std::function<bool(Console&, Workspace&, Trap, int code)> otherTraps;
 };
 
 // Runs the loop from MainLoopTop; returns never (ProgramEnd leaves it).

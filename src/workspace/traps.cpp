@@ -34,10 +34,10 @@ void handleFailure(Console& console, Workspace& ws, const MainLoopScreens& scree
     case Trap::FileTrap:
       fileTrap(console);
       return;
-    case Trap::CrashTrap:
-      break;
     default:
-      if (screens.otherTraps && screens.otherTraps(console, ws, ws.trapInForce, code)) return;
+      // The PrintTrap and the traps of the crash handling and the reload
+      // offer are handled where they are armed; what escapes them, and
+      // everything under the CrashTrap, is a crash.
       break;
   }
   if (screens.crashTrap) {
