@@ -4,11 +4,8 @@
 # the same through CPack (`cpack -G DEB` in the build directory).
 include(GNUInstallDirs)
 
-set(tallimor_programs tallimor tallimor-help tallimor-entry-help)
-if(TARGET tallimor-tool)
-  list(APPEND tallimor_programs tallimor-tool)
-endif()
-install(TARGETS ${tallimor_programs} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tallimor tallimor-help tallimor-entry-help tallimor-tool
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 file(GLOB tallimor_manual_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/*.1)
 install(FILES ${tallimor_manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
