@@ -393,7 +393,14 @@ bool TerminalDevice::runProgram(const std::string& path, const std::vector<std::
       } while (got < 0 && errno == EINTR);
       started = got == 0;
       int status = 0;
+      bool passedOn = false;
       while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        // A hang-up or a stop request while the started program runs ends it
+        // too, so this program can go on to its own end.
+        if (hangupSignal != 0 && !passedOn) {
+          kill(child, SIGTERM);
+          passedOn = true;
+        }
       }
     }
     close(report[0]);
