@@ -240,7 +240,7 @@ int PrintSpooler::finishLp() {
 void PrintSpooler::killLp() {
   if (lp_ <= 0) return;
   // lp leads a process group of its own: whatever it started goes with it.
-  kill(-lp_, SIGKILL);
+  if (kill(-lp_, SIGKILL) != 0) kill(lp_, SIGKILL);
   int status = 0;
   while (waitpid(lp_, &status, 0) < 0 && errno == EINTR) {
   }
