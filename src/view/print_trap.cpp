@@ -4,6 +4,7 @@
 #include "view/print_trap.h"
 
 #include "console/failure.h"
+#include "workspace/main_loop.h"
 #include "workspace/input_classifier.h"
 
 namespace tallimor {
@@ -61,8 +62,10 @@ void runUnderPrintTrap(Console& console, Workspace& ws, const std::function<void
   try {
     work();
   } catch (const PrintWorkStopped&) {
-  } catch (const Failure& failure) {
-    showPrintError(console, failure.code);
+  } catch (const std::exception&) {
+    // Every error of the printing work is the PrintTrap's, also one that is
+    // not a printer's (out of memory, say).
+    showPrintError(console, currentFailureCode());
   }
 }
 

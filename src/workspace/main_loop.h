@@ -41,6 +41,12 @@ void mainLoopPass(Console& console, Workspace& ws, const MainLoopScreens& screen
 // at MainLoopTop.
 void handleFailure(Console& console, Workspace& ws, const MainLoopScreens& screens, int code);
 
+// The failure code of the exception being handled: a Failure's own code, or
+// the code an unexpected C++ exception stands for (out of memory, out of
+// string space, an illegal function call). Rethrows what is no failure at
+// all (ProgramEnd, InputExhausted). Call it only inside a catch block.
+int currentFailureCode();
+
 // Runs a step of the program, handing any failure to the trap in force.
 // Returns false when a failure interrupted it.
 bool runTrapped(Console& console, Workspace& ws, const MainLoopScreens& screens,

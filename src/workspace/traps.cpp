@@ -48,20 +48,28 @@ void handleFailure(Console& console, Workspace& ws, const MainLoopScreens& scree
                           std::to_string(code) + ")."};
 }
 
+int currentFailureCode() {
+  try {
+    throw;
+  } catch (const Failure& failure) {
+    return failure.code;
+  } catch (const std::bad_alloc&) {
+    return kOutOfMemory;
+  } catch (const std::length_error&) {
+    return kOutOfStringSpace;
+  } catch (const std::exception&) {
+    return kIllegalFunctionCall;
+  }
+}
+
 bool runTrapped(Console& console, Workspace& ws, const MainLoopScreens& screens,
                 const std::function<void()>& step) {
   int code = 0;
   try {
     step();
     return true;
-  } catch (const Failure& failure) {
-    code = failure.code;
-  } catch (const std::bad_alloc&) {
-    code = kOutOfMemory;
-  } catch (const std::length_error&) {
-    code = kOutOfStringSpace;
   } catch (const std::exception&) {
-    code = kIllegalFunctionCall;
+    code = currentFailureCode();
   }
   handleFailure(console, ws, screens, code);
   return false;

@@ -3,9 +3,11 @@
 // job: out of paper retried with nothing lost or doubled, or given up, and
 // other codes shown by number.
 #include "view/printing_menu.h"
+#include "view/print_trap.h"
 
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 #include <vector>
 
@@ -194,6 +196,17 @@ TEST(PrintTrap, OtherCodesShowTheirNumberAndLeaveTheMenu) {
     EXPECT_TRUE(run.device.printerJobs.empty()) << c.code;
     EXPECT_EQ(run.device.printerJob, "") << c.code;
   }
+}
+
+TEST(PrintTrap, AnErrorThatIsNoPrintersIsTheTrapsToo) {
+  ViewRun run({12.5F});
+  run.device.key('x');
+  ASSERT_TRUE(run.run([](Console& console, Workspace& ws) {
+    runUnderPrintTrap(console, ws, [] { throw std::bad_alloc(); });
+  }));
+  EXPECT_EQ(run.row(3), " Print Error .");
+  EXPECT_EQ(run.row(4), " Error number : 7");
+  EXPECT_EQ(run.ws.trapInForce, Trap::PrintTrap);
 }
 
 }  // namespace
