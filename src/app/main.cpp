@@ -76,11 +76,19 @@ void say(const std::string& message) {
 int saveWithoutTerminal(const ShellSetup& setup, Workspace& ws) {
   HeadlessDevice device;
   Console console(device, setup);
-  const CrashState state = saveAfterCrash(console, ws, 0);
-  say(state.emergencySaved
-          ? "Tallimor ended without its terminal; the list was saved as \"" +
-                state.emergencyName + "\" and is offered at the next start."
-          : "Tallimor ended without its terminal; the list could not be saved.");
+  const CrashState state = saveAfterCrash(console, ws, 0, {}, EmptyList::Skip);
+  const std::string ended = "Tallimor ended without its terminal; ";
+  if (state.nothingToSave) {
+    say(ended + "the list was empty, so nothing was saved.");
+  } else if (!state.emergencySaved) {
+    say(ended + "the list could not be saved.");
+  } else if (state.crashFlagMissing || !state.emergencyLogged) {
+    say(ended + "the list was saved as \"" + state.emergencyName +
+        "\"; open it yourself, the next start will not offer it.");
+  } else {
+    say(ended + "the list was saved as \"" + state.emergencyName +
+        "\" and is offered at the next start.");
+  }
   return 1;
 }
 
@@ -94,7 +102,7 @@ int crashWithTerminal(const ShellSetup& setup, Workspace& ws, int code) {
     Console console(terminal, setup);
     console.setColor(0, 7);
     try {
-      handleCrash(console, ws, code);
+      handleCrash(console, ws, code, {}, EmptyList::Skip);
     } catch (const ProgramEnd& end) {
       status = end.exitStatus;
       message = end.message;

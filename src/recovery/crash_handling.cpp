@@ -100,6 +100,7 @@ void appendEmergencyLog(Console& console, Workspace& ws, CrashState& state) {
     LogEntry entry{console.dateText(), console.timeText(), state.emergencyName,
                    state.emergencyPath};
     appendLogEntry(emergencyLogPath(startDirectory(console)), entry);
+    state.emergencyLogged = true;
     if (state.crashFlagMissing && state.emergencySaved) printSavedAs(console, state);
     console.printText("");
     console.printText("  The program will restart. Press any key to continue...");
@@ -115,8 +116,15 @@ void appendEmergencyLog(Console& console, Workspace& ws, CrashState& state) {
 }
 
 CrashState saveAfterCrash(Console& console, Workspace& ws, int code,
-                          const std::function<void()>& onSaved) {
+                          const std::function<void()>& onSaved, EmptyList empty) {
   CrashState state;
+  if (empty == EmptyList::Skip && ws.dataCount == 0) {
+    crashScreen(console, code);
+    console.printText("");
+    console.printText("  The program will restart. Press any key to continue...");
+    state.nothingToSave = true;
+    return state;
+  }
   try {
     writeCrashFlag(crashFlagPath(startDirectory(console)), 1.0F);
   } catch (const Failure&) {
@@ -146,8 +154,9 @@ void restartProgram(Console& console) {
   throw ProgramEnd{0, ""};
 }
 
-void handleCrash(Console& console, Workspace& ws, int code, const std::function<void()>& onSaved) {
-  const CrashState state = saveAfterCrash(console, ws, code, onSaved);
+void handleCrash(Console& console, Workspace& ws, int code, const std::function<void()>& onSaved,
+                 EmptyList empty) {
+  const CrashState state = saveAfterCrash(console, ws, code, onSaved, empty);
   if (state.terminalGone) throw InputExhausted{};
   restartProgram(console);
 }

@@ -24,6 +24,10 @@ struct CrashState {
   // Set when the terminal went away during the handling: the save and the
   // log are done all the same, the restart is not.
   bool terminalGone = false;
+  // Set once the log entry is written.
+  bool emergencyLogged = false;
+  // Set when an empty list was not saved (EmptyList::Skip).
+  bool nothingToSave = false;
 };
 
 // The name of emergency file k: "TMir", the number form of k, ".TMF".
@@ -36,11 +40,18 @@ void emergencySave(Console& console, Workspace& ws, CrashState& state);
 // Step 6: adds the emergency file to the log, under the LogFailureTrap.
 void appendEmergencyLog(Console& console, Workspace& ws, CrashState& state);
 
+// Whether an empty list is saved too. The CrashTrap saves it; the endings
+// the supervisor handles do not, so that a restarted program that dies or
+// loses its terminal before it holds a value leaves the earlier emergency
+// file offered, its log entry last and the crash flag as it was.
+enum class EmptyList { Save, Skip };
+
 // Steps 1 to 6 without the restart: the crash flag, the red crash screen,
 // the emergency save and its log entry. onSaved runs once the list is safe
 // in its file and logged.
 CrashState saveAfterCrash(Console& console, Workspace& ws, int code,
-                          const std::function<void()>& onSaved = {});
+                          const std::function<void()>& onSaved = {},
+                          EmptyList empty = EmptyList::Save);
 
 // Step 7: a key, then a fresh instance of the program, waited for; the
 // program then ends (ProgramEnd).
@@ -50,6 +61,7 @@ CrashState saveAfterCrash(Console& console, Workspace& ws, int code,
 // goes away on the way, it ends with InputExhausted once the list is saved
 // and logged.
 [[noreturn]] void handleCrash(Console& console, Workspace& ws, int code,
-                              const std::function<void()>& onSaved = {});
+                              const std::function<void()>& onSaved = {},
+                              EmptyList empty = EmptyList::Save);
 
 }  // namespace tallimor

@@ -3,7 +3,9 @@
 
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -135,9 +137,31 @@ void copyList(Workspace& into) {
   list.fileHeaderText.back() = '\0';
 }
 
+// The terminal's modes as the program found them, to put back when it dies
+// without doing so itself (killed outright, or a handler that could not run).
+termios terminalModes{};
+bool terminalModesKept = false;
+
+// Programs the dead program had started (a help program, a restarted copy)
+// are told to stop as it dies; they come to the supervisor, which waits a
+// little for them, so nothing else is left on the terminal.
+void awaitOrphans() {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < deadline) {
+    int status = 0;
+    const pid_t got = waitpid(-1, &status, WNOHANG);
+    if (got < 0 && errno == ECHILD) return;
+    if (got <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 [[noreturn]] void supervise(pid_t child, const SupervisorHandling& handling) {
   const int status = waitForProgram(child);
   programPid = 0;
+  if (WIFSIGNALED(status)) {
+    awaitOrphans();
+    if (terminalModesKept) tcsetattr(STDIN_FILENO, TCSANOW, &terminalModes);
+  }
   const AfterProgram next = afterProgram(status, shared->listSaved.load() != 0, stopSignal != 0);
   int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
   if (next != AfterProgram::Exit) {
@@ -201,6 +225,9 @@ Workspace& startSupervised(const SupervisorHandling& handling) {
   // Signals that come before the program is running are passed on too.
   installSupervisorSignals();
   supervisorPid = getpid();
+  terminalModesKept = tcgetattr(STDIN_FILENO, &terminalModes) == 0;
+  // Orphans of the program come to the supervisor rather than to init.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
   const pid_t child = fork();
   if (child < 0) {
     restoreProgramSignals();

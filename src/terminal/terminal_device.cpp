@@ -6,6 +6,7 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -68,7 +69,18 @@ void installSignalHandlers() {
   sigemptyset(&hangup.sa_mask);
   sigaction(SIGHUP, &hangup, nullptr);
   sigaction(SIGTERM, &hangup, nullptr);
-  for (int fatal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) signal(fatal, onFatalSignal);
+  // The terminal is put right on a stack of its own, so a stack that ran
+  // over does not stop it.
+  static char rescueStack[64 * 1024];
+  stack_t stack{};
+  stack.ss_sp = rescueStack;
+  stack.ss_size = sizeof rescueStack;
+  sigaltstack(&stack, nullptr);
+  struct sigaction fatal {};
+  fatal.sa_handler = onFatalSignal;
+  fatal.sa_flags = SA_ONSTACK;
+  sigemptyset(&fatal.sa_mask);
+  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &fatal, nullptr);
 }
 
 int translateByte(int c) {
@@ -376,8 +388,13 @@ bool TerminalDevice::runProgram(const std::string& path, const std::vector<std::
   int report[2];
   bool started = false;
   if (pipe2(report, O_CLOEXEC) == 0) {
+    const pid_t parent = getpid();
     pid_t child = fork();
     if (child == 0) {
+      // The started program must not outlive this one on the terminal: it
+      // is told to stop when this process dies, however it dies.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(127);
       execv(path.c_str(), argv.data());
       int error = errno;
       ssize_t ignored = write(report[1], &error, sizeof error);

@@ -131,8 +131,10 @@ void mainLoopPass(Console& console, Workspace& ws, const MainLoopScreens& screen
       break;
     case InputKind::Number:
       if (ws.dataCount < kListCapacity) {
+        // The value is in its slot before the count takes it in, so a list
+        // copied at any moment (the supervisor's, after a crash) is whole.
+        ws.DataList[static_cast<std::size_t>(ws.dataCount) + 1] = inputValue(ws.typedLine);
         ++ws.dataCount;
-        ws.DataList[static_cast<std::size_t>(ws.dataCount)] = inputValue(ws.typedLine);
         ws.statusText = " Input right .";
         ws.statusColor = 1;
       }

@@ -135,5 +135,47 @@ TEST_F(CrashRecoveryE2eTest, ARequestToStopSavesTheListAndEnds) {
   ASSERT_NO_FATAL_FAILURE(startAgainAndAccept());
 }
 
+TEST_F(CrashRecoveryE2eTest, AProgramKilledOutrightLeavesTheTerminalAsItWas) {
+  ASSERT_NO_FATAL_FAILURE(startAndType());
+  const pid_t program = programPid();
+  ASSERT_GT(program, 0);
+  // No handler runs for SIGKILL: the terminal is left raw, and the
+  // supervisor puts it back.
+  ASSERT_EQ(kill(program, SIGKILL), 0);
+  ASSERT_NO_FATAL_FAILURE(throughTheCrashScreen("7"));
+  ASSERT_TRUE(terminal->waitForText(" 3.Exit"));
+  terminal->type("3");
+  ASSERT_TRUE(terminal->waitForText(kEndedMark + " status 0, settings kept yes", 20000));
+}
+
+TEST_F(CrashRecoveryE2eTest, AHelpProgramRunningAtTheCrashGoesWithTheProgram) {
+  ASSERT_NO_FATAL_FAILURE(startAndType());
+  enterLine("help");
+  ASSERT_TRUE(terminal->waitForText("Data Entry Help"));
+  const pid_t program = programPid();
+  ASSERT_GT(program, 0);
+  ASSERT_EQ(kill(program, SIGSEGV), 0);
+  ASSERT_NO_FATAL_FAILURE(throughTheCrashScreen("5"));
+  // Every key reaches the restarted program, none a help program left over.
+  ASSERT_NO_FATAL_FAILURE(acceptTheOffer());
+}
+
+TEST_F(CrashRecoveryE2eTest, AStopBeforeTheRestartedProgramHoldsValuesKeepsTheEarlierOffer) {
+  ASSERT_NO_FATAL_FAILURE(startAndType());
+  const pid_t supervisor = supervisorPid();
+  ASSERT_EQ(kill(programPid(), SIGSEGV), 0);
+  ASSERT_NO_FATAL_FAILURE(throughTheCrashScreen("5"));
+  ASSERT_TRUE(terminal->waitForText(" 3.Exit"));
+  // The restarted copy is told to stop at its start menu: its list is empty,
+  // so it saves nothing, and the next start still offers the real list.
+  const pid_t restarted = childOf(std::to_string(supervisor));
+  ASSERT_GT(restarted, 0);
+  ASSERT_EQ(kill(restarted, SIGTERM), 0);
+  ASSERT_TRUE(terminal->waitForText(kEndedMark));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(terminal->directory()) / "TMir 2.TMF"));
+  terminal->close();
+  ASSERT_NO_FATAL_FAILURE(startAgainAndAccept());
+}
+
 }  // namespace
 }  // namespace tallimor::e2e

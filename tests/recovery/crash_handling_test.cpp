@@ -191,5 +191,30 @@ TEST(CrashHandling, ATerminalLostDuringTheHandlingStillGetsTheListSavedAndLogged
   EXPECT_TRUE(device.programsRun.empty()) << "no restart without a terminal";
 }
 
+TEST(CrashHandling, WhenAskedToAnEmptyListIsNotSavedAndTheEarlierOfferStands) {
+  RecoveryRun run;
+  run.writeList("TMir 1.TMF", {3});
+  writeCrashFlag(run.path("error.tmi"), 1.0F);
+  appendLogEntry(run.path("irgent.log"), {"12-23-2026", "14:05:09", "TMir 1.TMF", ""});
+  const auto logBefore = testing::fileBytes(run.path("irgent.log"));
+
+  initialiseWorkspace(run.ws);
+  const CrashState state = saveAfterCrash(run.console, run.ws, kDeviceIoError, {}, EmptyList::Skip);
+  EXPECT_TRUE(state.nothingToSave);
+  EXPECT_FALSE(state.emergencySaved);
+  EXPECT_FALSE(std::filesystem::exists(run.path("TMir 2.TMF")));
+  EXPECT_EQ(testing::fileBytes(run.path("irgent.log")), logBefore);
+  EXPECT_EQ(readCrashFlag(run.path("error.tmi")), 1.0F);
+  const TextScreen& screen = run.console.screen();
+  EXPECT_EQ(rowText(screen, 7), "  Error number : 57");
+  EXPECT_EQ(rowText(screen, 15), "  The program will restart. Press any key to continue...");
+
+  // A list with values is saved all the same.
+  run.ws.dataCount = 1;
+  run.ws.DataList[1] = 8.0F;
+  EXPECT_TRUE(saveAfterCrash(run.console, run.ws, kDeviceIoError, {}, EmptyList::Skip).emergencySaved);
+  EXPECT_EQ(valuesOf(run.storedList("TMir 2.TMF")), std::vector<float>{8.0F});
+}
+
 }  // namespace
 }  // namespace tallimor
