@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "console/print_rules.h"
+
 namespace tallimor {
 
 TextScreen::TextScreen() { clear(); }
@@ -63,29 +65,12 @@ void TextScreen::writeRaw(std::string_view text) {
 }
 
 void TextScreen::printText(std::string_view text, Ending ending) {
-  if (static_cast<int>(text.size()) > columnsLeft() && column() != 1) lineEnd();
-  writeRaw(text);
-  if (ending == Ending::LineEnd) {
-    lineEnd();
-  } else if (ending == Ending::NextZone) {
-    nextZone();
-  }
+  printByFitRule(*this, text, ending);
 }
 
-void TextScreen::nextZone() {
-  if (pending_ || column_ >= 57) {
-    lineEnd();
-    return;
-  }
-  int target = ((column_ - 1) / 14 + 1) * 14 + 1;
-  while (column_ < target) putChar(' ');
-}
+void TextScreen::nextZone() { moveToNextZone(*this); }
 
-void TextScreen::tabTo(int column) {
-  column = std::clamp(column, 1, kScreenColumns);
-  if (this->column() > column || pending_) lineEnd();
-  while (column_ < column) putChar(' ');
-}
+void TextScreen::tabTo(int column) { tabOnLine(*this, column); }
 
 std::string_view TextScreen::rowText(int row) const {
   const auto& cells = cells_[static_cast<std::size_t>(row - 1)];
