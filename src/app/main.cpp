@@ -7,7 +7,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "console/console.h"
@@ -22,6 +21,7 @@
 #include "terminal/terminal_device.h"
 #include "view/data_scanning.h"
 #include "view/printing_menu.h"
+#include "workspace/main_loop.h"
 #include "workspace/start_menu.h"
 #include "workspace/workspace.h"
 
@@ -133,16 +133,10 @@ int runOnTerminal(const ShellSetup& setup, Workspace& ws) {
       message = end.message;
     } catch (const InputExhausted&) {
       ending = Ending::WithoutTerminal;
-    } catch (const Failure& failure) {
+    } catch (const std::exception&) {
       // A failure inside a trap's own handling: no trap is left to take it.
       ending = Ending::TrapFailed;
-      code = failure.code;
-    } catch (const std::bad_alloc&) {
-      ending = Ending::TrapFailed;
-      code = kOutOfMemory;
-    } catch (const std::exception&) {
-      ending = Ending::TrapFailed;
-      code = kIllegalFunctionCall;
+      code = currentFailureCode();
     }
     terminal.shutdown();
   }
