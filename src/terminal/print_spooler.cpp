@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "console/failure.h"
+#include "terminal/program_start.h"
 
 namespace tallimor {
 namespace {
@@ -126,58 +127,25 @@ int PrintSpooler::beginJob() {
 }
 
 int PrintSpooler::beginLp() {
-  std::vector<std::string> args = lpArguments();
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-
   int job[2];
-  int report[2];
   if (pipe2(job, O_CLOEXEC) != 0) return kDeviceUnavailable;
-  if (pipe2(report, O_CLOEXEC) != 0) {
-    close(job[0]);
-    close(job[1]);
-    return kDeviceUnavailable;
-  }
   const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
-  const pid_t child = devNull >= 0 ? fork() : -1;
-  if (child == 0) {
+  const pid_t child = devNull < 0 ? -1 : startProgram(lpArguments(), ProgramLookup::SearchPath, [&] {
     // Its own process group, so keys meant for this program never reach it;
     // its input is the job and its output goes nowhere near the screen.
     setpgid(0, 0);
     dup2(job[0], STDIN_FILENO);
     dup2(devNull, STDOUT_FILENO);
     dup2(devNull, STDERR_FILENO);
-    execvp(argv[0], argv.data());
-    const int error = errno;
-    ssize_t ignored = write(report[1], &error, sizeof error);
-    (void)ignored;
-    _exit(127);
-  }
+  });
   close(job[0]);
-  close(report[1]);
   if (devNull >= 0) close(devNull);
   if (child < 0) {
     close(job[1]);
-    close(report[0]);
     return kDeviceUnavailable;
   }
-
-  // The report pipe closes on a successful exec; a failed one writes errno.
-  int error = 0;
-  ssize_t got;
-  do {
-    got = read(report[0], &error, sizeof error);
-  } while (got < 0 && errno == EINTR);
-  close(report[0]);
   lp_ = child;
   fd_ = job[1];
-  if (got != 0) {
-    killLp();
-    close(fd_);
-    fd_ = -1;
-    return kDeviceUnavailable;
-  }
   fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) | O_NONBLOCK);
   return 0;
 }
@@ -202,9 +170,7 @@ int PrintSpooler::writeAll(std::string_view bytes) {
     }
     if (errno == EPIPE && lp_ > 0) {
       // lp has ended before reading the job: it tells why by its status.
-      int status = 0;
-      while (waitpid(lp_, &status, 0) < 0 && errno == EINTR) {
-      }
+      const int status = waitForChild(lp_);
       lp_ = -1;
       const int code = lpStatusCode(status);
       return code != 0 ? code : kDeviceIoError;
@@ -241,9 +207,7 @@ void PrintSpooler::killLp() {
   if (lp_ <= 0) return;
   // lp leads a process group of its own: whatever it started goes with it.
   if (kill(-lp_, SIGKILL) != 0) kill(lp_, SIGKILL);
-  int status = 0;
-  while (waitpid(lp_, &status, 0) < 0 && errno == EINTR) {
-  }
+  waitForChild(lp_);
   lp_ = -1;
 }
 

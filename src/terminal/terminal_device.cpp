@@ -22,6 +22,7 @@
 #include "console/failure.h"
 #include "console/keys.h"
 #include "terminal/code_page.h"
+#include "terminal/program_start.h"
 #include "terminal/colour_map.h"
 
 namespace tallimor {
@@ -368,11 +369,8 @@ void TerminalDevice::playNotes(const std::vector<Note>& notes) { sound_.play(not
 
 bool TerminalDevice::runProgram(const std::string& path, const std::vector<std::string>& args) {
   if (access(path.c_str(), X_OK) != 0) return false;
-  std::vector<std::string> argvStrings{path};
-  argvStrings.insert(argvStrings.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& arg : argvStrings) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  std::vector<std::string> argv{path};
+  argv.insert(argv.end(), args.begin(), args.end());
 
   // The child must not be stopped alone by Ctrl-Z while this process waits
   // for it: both ignore it for the child's lifetime.
@@ -385,42 +383,24 @@ bool TerminalDevice::runProgram(const std::string& path, const std::vector<std::
   endwin();
   sigaction(SIGTSTP, &stop, &previousStop);
 
-  int report[2];
-  bool started = false;
-  if (pipe2(report, O_CLOEXEC) == 0) {
-    const pid_t parent = getpid();
-    pid_t child = fork();
-    if (child == 0) {
-      // The started program must not outlive this one on the terminal: it
-      // is told to stop when this process dies, however it dies.
-      prctl(PR_SET_PDEATHSIG, SIGTERM);
-      if (getppid() != parent) _exit(127);
-      execv(path.c_str(), argv.data());
-      int error = errno;
-      ssize_t ignored = write(report[1], &error, sizeof error);
-      (void)ignored;
-      _exit(127);
-    }
-    close(report[1]);
-    if (child > 0) {
-      int error = 0;
-      ssize_t got;
-      do {
-        got = read(report[0], &error, sizeof error);
-      } while (got < 0 && errno == EINTR);
-      started = got == 0;
-      int status = 0;
-      bool passedOn = false;
-      while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        // A hang-up or a stop request while the started program runs ends it
-        // too, so this program can go on to its own end.
-        if (hangupSignal != 0 && !passedOn) {
-          kill(child, SIGTERM);
-          passedOn = true;
-        }
+  const pid_t parent = getpid();
+  const pid_t child = startProgram(argv, ProgramLookup::Path, [parent] {
+    // The started program must not outlive this one on the terminal: it is
+    // told to stop when this process dies, however it dies.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+  });
+  const bool started = child > 0;
+  if (started) {
+    bool passedOn = false;
+    waitForChild(child, [&] {
+      // A hang-up or a stop request while the started program runs ends it
+      // too, so this program can go on to its own end.
+      if (hangupSignal != 0 && !passedOn) {
+        kill(child, SIGTERM);
+        passedOn = true;
       }
-    }
-    close(report[0]);
+    });
   }
 
   sigaction(SIGTSTP, &previousStop, nullptr);
