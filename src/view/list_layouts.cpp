@@ -4,13 +4,21 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "console/number_form.h"
+#include "console/print_rules.h"
 
 namespace tallimor {
 namespace {
 
-constexpr int kLineWidth = 80;
+// The headline above the list on the first page, and the line over the
+// values.
+constexpr std::string_view kHeadline =
+    "     ------------------------- Tallimor 1.0 ---------------------";
+constexpr std::string_view kDataListLine = "                                 < Data List >";
+// The file name line begins with this, the name follows.
+constexpr std::string_view kFileLinePrefix = "  File : ";
 
 void oneValueALine(ListingTarget& out, bool numbers, int i, float v) {
   if (numbers) {
@@ -37,14 +45,14 @@ void threeValuesALine(ListingTarget& out, const Workspace& ws, bool numbers, int
 void compact(ListingTarget& out, bool numbers, int i, float v) {
   if (numbers) {
     const std::string item = "  No." + numberText(static_cast<float>(i)) + ":" + numberText(v);
-    if (out.column() + static_cast<int>(item.size()) > kLineWidth) out.text("", Ending::LineEnd);
+    if (out.column() + static_cast<int>(item.size()) > kLineColumns) out.text("", Ending::LineEnd);
     out.text("  No.", Ending::None);
     out.number(static_cast<float>(i), Ending::None);
     out.text(":", Ending::None);
     out.number(v, Ending::None);
     return;
   }
-  if (out.column() + static_cast<int>(numberText(v).size()) + 2 > kLineWidth) {
+  if (out.column() + static_cast<int>(numberText(v).size()) + 2 > kLineColumns) {
     out.text("", Ending::LineEnd);
   }
   out.text("  ", Ending::None);
@@ -52,6 +60,16 @@ void compact(ListingTarget& out, bool numbers, int i, float v) {
 }
 
 }  // namespace
+
+void writeListHead(ListingTarget& out, const Workspace& ws) {
+  if (ws.headlinePrinting == "y") out.text(kHeadline, Ending::LineEnd);
+  out.text("", Ending::LineEnd);
+  if (ws.fileNamePrinting == "y") {
+    out.text(std::string(kFileLinePrefix) + ws.fileName, Ending::LineEnd);
+  }
+  out.text(kDataListLine, Ending::LineEnd);
+  out.text("", Ending::LineEnd);
+}
 
 void writeListValue(ListingTarget& out, const Workspace& ws, int i) {
   const float v = ws.DataList[static_cast<std::size_t>(i)];

@@ -1,5 +1,6 @@
-// The list as the preview shows it and the print job prints it: the three
-// layouts of the values and the counts of the result, written to either of
+// The list as the preview shows it and the print job prints it: the lines
+// above the values, the three layouts of the values and the counts of the
+// result, written to either of
 // the two places a listing goes, the screen or the printer.
 #pragma once
 
@@ -9,14 +10,6 @@
 #include "workspace/workspace.h"
 
 namespace tallimor {
-
-// The headline above the list on the first page, and the line over the
-// values.
-inline constexpr std::string_view kHeadline =
-    "     ------------------------- Tallimor 1.0 ---------------------";
-inline constexpr std::string_view kDataListLine = "                                 < Data List >";
-// The file name line begins with this, the name follows.
-inline constexpr std::string_view kFileLinePrefix = "  File : ";
 
 // The screen or the printer, with the few operations a listing needs.
 class ListingTarget {
@@ -55,6 +48,11 @@ class PrinterListing : public ListingTarget {
  private:
   Console& console_;
 };
+
+// Writes the lines above the values: the headline when headlinePrinting is
+// "y", a blank line, the file name line when fileNamePrinting is "y", the
+// Data List line and a blank line.
+void writeListHead(ListingTarget& out, const Workspace& ws);
 
 // Writes value i of the list in the layout of printMode ("1", "3" or "c"),
 // with its position in front when numberPrinting is "y".

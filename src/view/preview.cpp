@@ -48,13 +48,8 @@ bool preview(Console& console, Workspace& ws) {
 
   console.clearScreen();
   console.printText(kPreviewBanner);
-  if (ws.headlinePrinting == "y") console.printText(kHeadline);
-  console.printText("");
-  if (ws.fileNamePrinting == "y") console.printText(std::string(kFileLinePrefix) + ws.fileName);
-  console.printText(kDataListLine);
-  console.printText("");
-
   ScreenListing screen(console);
+  writeListHead(screen, ws);
   for (int i = 1; i <= ws.dataCount; ++i) {
     writeListValue(screen, ws, i);
     if (console.cursorRow() == kLastListRow) nextPage(console, ws);

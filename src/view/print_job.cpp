@@ -48,12 +48,8 @@ void showSettings(Console& console, const Workspace& ws) {
 // that closes a partly filled last line.
 void printList(Console& console, const Workspace& ws) {
   console.printerText("");
-  if (ws.headlinePrinting == "y") console.printerText(kHeadline);
-  console.printerText("");
-  if (ws.fileNamePrinting == "y") console.printerText(std::string(kFileLinePrefix) + ws.fileName);
-  console.printerText(kDataListLine);
-  console.printerText("");
   PrinterListing printer(console);
+  writeListHead(printer, ws);
   for (int i = 1; i <= ws.dataCount; ++i) writeListValue(printer, ws, i);
   console.printerText("");
 }
