@@ -1,7 +1,7 @@
 // The list as the preview shows it and the print job prints it: the lines
 // above the values, the three layouts of the values and the counts of the
-// result, written to either of
-// the two places a listing goes, the screen or the printer.
+// result, written to either of the two places a listing goes, the screen or
+// the printer.
 #pragma once
 
 #include <string_view>
