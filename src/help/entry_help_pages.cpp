@@ -125,9 +125,7 @@ std::vector<HelpPage> entryHelpPages() {
  file (TMir 1.TMF, ...) and starts again; 1 at the start menu offers it.
  The environment variable TALLIMOR_SOUND=off silences the two tunes.)~")},
   };
-  return withContents(std::move(pages),
-                      {"", " Space, Enter, PgDn, Down or n: next page.  b, p, PgUp or Up: back.",
-                       " Home: first page.  End: last page.  Esc or q: back to the main screen."});
+  return withContents(std::move(pages), pagerKeysHelp("back to the main screen."));
 }
 
 }  // namespace tallimor

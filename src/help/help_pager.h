@@ -1,5 +1,6 @@
 // The pager both help programs use: pages of text drawn in the program's
-// own look, turned with the keys shown on the last row, left with Esc or q.
+// own look, turned with the keys shown on the last row or reached by typing
+// a page's number, left with Esc or q.
 #pragma once
 
 #include <string>
@@ -12,6 +13,7 @@ namespace tallimor {
 struct HelpPage {
   std::string title;
   std::vector<std::string> lines;  // at most 17 lines of at most 78 characters
+  bool listsPages = false;         // a contents page: its key line shows how to go to a page
 };
 
 // Shows the pages through the console until the user leaves with Esc or q.

@@ -17,12 +17,18 @@ std::vector<std::string> helpLines(std::string_view block) {
   return lines;
 }
 
+std::vector<std::string> pagerKeysHelp(const std::string& leaving) {
+  return {"", " Space, Enter, PgDn, Down or n: next page.  b, p, PgUp or Up: back.",
+          " Home: first page.  End: last page.  Esc or q: " + leaving,
+          " A page's number, then Enter: that page."};
+}
+
 std::vector<HelpPage> withContents(std::vector<HelpPage> pages,
                                    const std::vector<std::string>& closing) {
   // Two columns, read downwards, so that twenty titles fit one page.
   constexpr std::size_t kColumnWidth = 39;
   const std::size_t rows = (pages.size() + 1) / 2;
-  HelpPage contents{"Contents", std::vector<std::string>(rows, "")};
+  HelpPage contents{"Contents", std::vector<std::string>(rows, ""), true};
   for (std::size_t i = 0; i < pages.size(); ++i) {
     // The contents page itself is page 1, so the others start at 2.
     std::string number = std::to_string(i + 2);

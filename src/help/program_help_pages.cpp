@@ -325,11 +325,10 @@ std::vector<HelpPage> programHelpPages() {
  The help programs tallimor-help and tallimor-entry-help sit beside the
  program; its menus start them. In them Space, Enter, PgDn or n turn the
  page, b, p or PgUp go back, Home and End go to the first and last page,
- and Esc or q return to the program.)~")},
+ a page's number followed by Enter goes to that page, and Esc or q return
+ to the program.)~")},
   };
-  return withContents(std::move(pages),
-                      {"", " Space, Enter, PgDn, Down or n: next page.  b, p, PgUp or Up: back.",
-                       " Home: first page.  End: last page.  Esc or q: leave the help."});
+  return withContents(std::move(pages), pagerKeysHelp("leave the help."));
 }
 
 }  // namespace tallimor

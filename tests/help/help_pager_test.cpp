@@ -66,7 +66,19 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"PageUp", {' ', kKeyPageUp}, "First"}, KeyCase{"Up", {' ', kKeyUp}, "First"},
         KeyCase{"BackStopsAtFirst", {'b', kKeyPageUp, ' ', 'b', 'b'}, "First"},
         KeyCase{"End", {kKeyEnd}, "Third"}, KeyCase{"Home", {kKeyEnd, kKeyHome}, "First"},
-        KeyCase{"OtherKeysStay", {' ', 'x', '7', kKeyF1, kKeyTab}, "Second"}),
+        KeyCase{"OtherKeysStay", {' ', 'x', '7', kKeyF1, kKeyTab}, "Second"},
+        KeyCase{"NumberAndEnterGoToThePage", {'3', kKeyEnter}, "Third"},
+        KeyCase{"NumberBackwards", {kKeyEnd, '1', kKeyEnter}, "First"},
+        KeyCase{"LeadingZero", {'0', '2', kKeyEnter}, "Second"},
+        KeyCase{"NumberEnterDoesNotAlsoTurn", {'2', kKeyEnter, kKeyEnter}, "Third"},
+        KeyCase{"BackspaceTakesBackADigit", {'3', kKeyBackspace, '2', kKeyEnter}, "Second"},
+        KeyCase{"NoSuchPageStays", {' ', '4', kKeyEnter}, "Second"},
+        KeyCase{"PageZeroStays", {' ', '0', kKeyEnter}, "Second"},
+        KeyCase{"TwoDigitsNoSuchPage", {'1', '2', kKeyEnter}, "First"},
+        KeyCase{"ManyDigitsNoSuchPage", {'0', '0', '0', '2', kKeyEnter}, "First"},
+        KeyCase{"DigitsWithoutEnterStay", {'3'}, "First"},
+        KeyCase{"OtherKeyForgetsTheDigits", {'3', 'x', kKeyEnter}, "Second"},
+        KeyCase{"TurningKeyForgetsTheDigits", {'3', ' ', kKeyEnter}, "Third"}),
     [](const testing::TestParamInfo<KeyCase>& param) { return param.param.name; });
 
 TEST(HelpPager, EscAndQLeaveAndLeaveTheRestOfTheKeysUnread) {
@@ -145,6 +157,42 @@ TEST(HelpText, BlocksSplitIntoLinesAndTheContentsListsEveryPage) {
   EXPECT_EQ(lines[7], " keys");
 }
 
+TEST(HelpPager, TheKeyLineShowsHowToGoToAPageAndTheDigitsTyped) {
+  std::vector<HelpPage> pages;
+  for (int i = 1; i <= 11; ++i) pages.push_back({"Topic " + std::to_string(i), {" text"}});
+  pages = withContents(pages, {});
+  struct Case {
+    std::vector<int> keys;
+    const char* title;
+    const char* keyLine;
+  };
+  const Case cases[] = {
+      {{},
+       " Contents",
+       " Page 1 of 12   <number><Enter> go to page  <Space> next  <Esc>/<q> leave"},
+      {{' '}, " Topic 1", " Page 2 of 12   <Space>/<PgDn> next  <b>/<PgUp> back  <Esc>/<q> leave"},
+      {{'1'},
+       " Contents",
+       " Page 1 of 12   Go to page 1_  <Enter> go  <Backspace> undo  <Esc>/<q> leave"},
+      {{kKeyEnd, '1', '2', '3'},
+       " Topic 11",
+       " Page 12 of 12   Go to page 123_  <Enter> go  <Backspace> undo  <Esc>/<q> leave"},
+      {{'1', '2', kKeyEnter},
+       " Topic 11",
+       " Page 12 of 12   <Space>/<PgDn> next  <b>/<PgUp> back  <Esc>/<q> leave"},
+      {{'1', 'x'},
+       " Contents",
+       " Page 1 of 12   <number><Enter> go to page  <Space> next  <Esc>/<q> leave"},
+  };
+  for (const Case& c : cases) {
+    ScriptDevice device;
+    for (int key : c.keys) device.key(key);
+    runPager(device, pages);
+    EXPECT_EQ(shownTitle(device), c.title) << c.keyLine;
+    EXPECT_EQ(rowText(device.lastFrame(), 23), c.keyLine);
+  }
+}
+
 // Every page of a help program fits the pager's window: at most 17 lines,
 // each empty or beginning with one blank, at most 79 columns, plain text.
 void expectPagesFit(const std::vector<HelpPage>& pages) {
@@ -184,6 +232,26 @@ TEST(HelpPages, TheRealPagesTurnToTheLastAndBack) {
     for (std::size_t i = 0; i < pages.size() + 2; ++i) back.key('b');
     runPager(back, pages);
     EXPECT_EQ(shownTitle(back), " Contents");
+  }
+}
+
+// Every number on a help program's contents page, typed with Enter, leads
+// to the page of that title.
+TEST(HelpPages, EachNumberOnTheContentsLeadsToItsPage) {
+  for (const std::vector<HelpPage>& pages : {programHelpPages(), entryHelpPages()}) {
+    ASSERT_TRUE(pages[0].listsPages);
+    for (std::size_t p = 1; p < pages.size(); ++p) {
+      const std::string number = std::to_string(p + 1);
+      bool listed = false;
+      for (const std::string& line : pages[0].lines) {
+        listed = listed || line.find(" " + number + "  " + pages[p].title) != std::string::npos;
+      }
+      EXPECT_TRUE(listed) << number << " " << pages[p].title;
+      ScriptDevice device;
+      device.type(number).key(kKeyEnter);
+      runPager(device, pages);
+      EXPECT_EQ(shownTitle(device), " " + pages[p].title) << number;
+    }
   }
 }
 
