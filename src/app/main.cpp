@@ -1,14 +1,17 @@
 // The program: splits off its supervisor, builds the real terminal device
 // and the console, wires the screens into the main loop and runs until the
-// exit screen or the restart after a crash.
+// exit screen or the restart after a crash. The options --help and --version
+// are answered before any of that.
 #include <termios.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
+#include "app/command_line.h"
 #include "console/console.h"
 #include "console/failure.h"
 #include "edit/edit_menu.h"
@@ -158,7 +161,10 @@ int runOnTerminal(const ShellSetup& setup, Workspace& ws) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (const std::optional<int> answered = answerCommandLine({argv + 1, argv + argc})) {
+    return *answered;
+  }
   const ShellSetup setup{programDirectory(), startDirectory()};
   SupervisorHandling handling;
   handling.crashWithTerminal = [&setup](Workspace& ws, int code) {

@@ -20,14 +20,7 @@ TEST_F(FileRoundTripE2eTest, SaveNewAndOpenBringTheListBack) {
   ASSERT_TRUE(terminal->waitForRow(7, " 3  :  100000"));
 
   // Save under the name marks, with an empty path: the start directory.
-  enterLine("file");
-  ASSERT_TRUE(terminal->waitForText(" 7. Exit The Program"));
-  terminal->type("3");
-  ASSERT_TRUE(terminal->waitForText(" File Path: ?"));
-  enterLine("");
-  ASSERT_TRUE(terminal->waitForText(" File name: ?"));
-  enterLine("marks");
-  ASSERT_TRUE(terminal->waitForText(" Save ready ."));
+  ASSERT_NO_FATAL_FAILURE(saveInStartDirectory("marks"));
   ASSERT_TRUE(terminal->waitForRow(3,
                                    " Tallimor: the marks of a class, kept, summed up and printed  "
                                    "|| MARKS.tmf"));

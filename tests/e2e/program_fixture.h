@@ -93,6 +93,19 @@ class ProgramTest : public ::testing::Test {
     }));
   }
 
+  // Saves the list through File menu "3" under the name, with an empty path:
+  // the directory the program was started in.
+  void saveInStartDirectory(const std::string& name) {
+    enterLine("file");
+    ASSERT_TRUE(terminal->waitForText(" 7. Exit The Program"));
+    terminal->type("3");
+    ASSERT_TRUE(terminal->waitForText(" File Path: ?"));
+    enterLine("");
+    ASSERT_TRUE(terminal->waitForText(" File name: ?"));
+    enterLine(name);
+    ASSERT_TRUE(terminal->waitForText(" Save ready ."));
+  }
+
   // Types a line at a prompt and presses Enter.
   void enterLine(const std::string& text) {
     if (!text.empty()) terminal->type(text);
