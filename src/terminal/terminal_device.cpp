@@ -22,8 +22,9 @@
 #include "console/failure.h"
 #include "console/keys.h"
 #include "terminal/code_page.h"
-#include "terminal/program_start.h"
 #include "terminal/colour_map.h"
+#include "terminal/key_sequence.h"
+#include "terminal/program_start.h"
 
 namespace tallimor {
 namespace {
@@ -180,7 +181,8 @@ short TerminalDevice::colourPair(int fg, int bg) {
   if (found != pairs_.end()) return found->second;
   short pair = static_cast<short>(pairs_.size() + 1);
   if (pair >= COLOR_PAIRS) return 0;
-  init_pair(pair, terminalColour(fg, false, colours_).index, terminalColour(bg, true, colours_).index);
+  init_pair(pair, terminalColour(fg, false, colours_).index,
+            terminalColour(bg, true, colours_).index);
   pairs_.emplace(std::make_pair(fg, bg), pair);
   return pair;
 }
@@ -229,25 +231,31 @@ void TerminalDevice::present(const TextScreen& screen) {
   draw();
 }
 
-void TerminalDevice::skipUnknownSequence(int introducer) {
+std::string TerminalDevice::readUnknownSequence(int introducer) {
   // An escape sequence of a key ncurses does not know arrives as Esc and the
   // bytes behind it, all at once. Read them up to the sequence's final byte.
   timeout(0);
-  int c = introducer;
-  if (c == '[') {
+  std::string sequence(1, static_cast<char>(introducer));
+  if (introducer == '[') {
     for (int i = 0; i < 32; ++i) {
-      c = getch();
-      if (c == ERR || (c >= 0x40 && c <= 0x7e)) return;
+      const int c = getch();
+      if (c == ERR || c > 0xff) break;
+      sequence += static_cast<char>(c);
+      if (c >= 0x40 && c <= 0x7e) break;
     }
-  } else if (c == 'O') {
-    getch();
+  } else {
+    const int c = getch();
+    if (c != ERR && c <= 0xff) sequence += static_cast<char>(c);
   }
+  return sequence;
 }
 
 int TerminalDevice::decodeUtf8(int lead) {
   if (!utf8_) return kKeyUnknown;
-  int follow = lead >= 0xc2 && lead <= 0xdf ? 1 : lead >= 0xe0 && lead <= 0xef ? 2
-             : lead >= 0xf0 && lead <= 0xf4 ? 3 : 0;
+  int follow = lead >= 0xc2 && lead <= 0xdf   ? 1
+               : lead >= 0xe0 && lead <= 0xef ? 2
+               : lead >= 0xf0 && lead <= 0xf4 ? 3
+                                              : 0;
   if (follow == 0) return kKeyUnknown;
   char32_t character = static_cast<char32_t>(lead & (0x3f >> follow));
   // The bytes of one character arrive together; a byte that does not
@@ -318,8 +326,7 @@ std::optional<int> TerminalDevice::readTerminalKey(int timeoutMs) {
         if (next != ERR) ungetch(next);
         return kKeyEsc;
       }
-      skipUnknownSequence(next);
-      return kKeyUnknown;
+      return keyOfSequence(readUnknownSequence(next));
     }
     if (c >= 0x80) return decodeUtf8(c);
     return translateByte(c);

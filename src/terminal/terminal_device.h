@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "console/device.h"
@@ -46,9 +47,9 @@ class TerminalDevice : public Device {
   short colourPair(int fg, int bg);
   // Reads one key from the terminal, handling resizes; nullopt on timeout.
   std::optional<int> readTerminalKey(int timeoutMs);
-  // Skips the rest of an escape sequence ncurses did not know, after its
-  // Esc and the introducer ('[' or 'O').
-  void skipUnknownSequence(int introducer);
+  // Reads the rest of an escape sequence ncurses did not know, after its
+  // Esc, and gives it from its introducer ('[' or 'O') on.
+  std::string readUnknownSequence(int introducer);
   // Reads the rest of a UTF-8 character after its lead byte and gives its
   // byte of console text, or kKeyUnknown.
   int decodeUtf8(int lead);
