@@ -80,7 +80,10 @@ int saveWithoutTerminal(const ShellSetup& setup, Workspace& ws) {
   HeadlessDevice device;
   Console console(device, setup);
   const CrashState state = saveAfterCrash(console, ws, 0, {}, EmptyList::Skip);
-  const std::string ended = "Tallimor ended without its terminal; ";
+  // A stop request (kill, a shutdown) leaves the terminal where it was; a
+  // hang-up takes it away.
+  const std::string ended =
+      terminalUsable() ? "Tallimor was told to stop; " : "Tallimor ended without its terminal; ";
   if (state.nothingToSave) {
     say(ended + "the list was empty, so nothing was saved.");
   } else if (!state.emergencySaved) {

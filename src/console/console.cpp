@@ -74,7 +74,7 @@ std::string Console::readLine() {
 
   std::string line;
   for (;;) {
-    device_.present(screen_);
+    present();
     std::optional<int> key = device_.waitKey(-1, true);
     if (!key) continue;
     if (*key == kKeyEnter || *key == '\n') {
@@ -145,7 +145,7 @@ std::int32_t Console::inputLong(std::string_view prompt, bool questionMark) {
 
 std::string Console::readKey() {
   for (;;) {
-    device_.present(screen_);
+    present();
     std::optional<int> key = device_.waitKey(-1, true);
     if (!key) continue;
     if (*key >= kKeyExtended) {
@@ -157,7 +157,7 @@ std::string Console::readKey() {
 
 void Console::pause(double seconds) {
   if (seconds <= 0) return;
-  device_.present(screen_);
+  present();
   const std::int64_t deadline = device_.monotonicMs() + static_cast<std::int64_t>(seconds * 1000);
   for (;;) {
     std::int64_t left = deadline - device_.monotonicMs();
@@ -166,14 +166,16 @@ void Console::pause(double seconds) {
   }
 }
 
+void Console::present() { device_.present(screen_); }
+
 void Console::playTune(std::string_view music) {
   std::vector<Note> notes = parseTune(music);
-  device_.present(screen_);
+  present();
   device_.playNotes(notes);
 }
 
 void Console::runShell(std::string_view commandLine) {
-  device_.present(screen_);
+  present();
   shell_.run(commandLine, screen_, device_);
 }
 

@@ -53,6 +53,11 @@ class Console {
   // Waits the seconds or until a key is pressed; the key stays unread.
   void pause(double seconds);
 
+  // Hands the screen model to the device: the one place a frame leaves the
+  // console. Every wait calls it; a screen calls it itself to have a text
+  // seen before work that takes a while.
+  void present();
+
   // Devices.
   void playTune(std::string_view music);
   void runShell(std::string_view commandLine);

@@ -45,6 +45,13 @@ void drawInsertMenu(Console& console, const Workspace& ws) {
   }
 }
 
+// Says the values would not fit; the menu drawn next clears the screen, so
+// the refusal stays a moment (a key ends it early).
+void refuseOverflow(Console& console) {
+  console.printText(" It will over flow !!!");
+  console.pause(1);
+}
+
 // Asks " Insert to : " until a position of the list is typed.
 int askInsertPosition(Console& console, const Workspace& ws) {
   for (;;) {
@@ -62,7 +69,7 @@ std::optional<Gathered> gatherTyped(Console& console, Workspace& ws, std::vector
   // A count of 0 or below sets no room aside, so it needs room for one value.
   if (ws.dataCount + requested > kListCapacity ||
       (requested <= 0 && ws.dataCount >= kListCapacity)) {
-    console.printText(" It will over flow !!!");
+    refuseOverflow(console);
     return std::nullopt;
   }
   console.printText("");
@@ -155,7 +162,7 @@ std::optional<Gathered> gatherCopy(Console& console, const Workspace& ws,
   auto [from, to] = askPositions(console, " Copy from : ", " Copy to : ", ws.dataCount);
   const int count = to - from + 1;
   if (ws.dataCount + count > kListCapacity) {
-    console.printText(" It will over flow !!!");
+    refuseOverflow(console);
     return std::nullopt;
   }
   std::copy(ws.DataList.begin() + from, ws.DataList.begin() + to + 1, buffer.begin() + 1);
@@ -171,6 +178,7 @@ void addToList(Console& console, Workspace& ws, const std::vector<float>& buffer
   console.printNumber(static_cast<float>(gathered.insertedCount));
   console.printText(" Data");
   console.printText(" Adding to data list , please wait ...");
+  console.present();
   ws.dataCount = insertValues(ws.DataList.data(), ws.dataCount, gathered.insertAfter,
                               buffer.data() + 1, gathered.insertedCount);
   console.printText(" Ready!");

@@ -40,6 +40,7 @@ void autoSumUp(Console& console, Workspace& ws) {
   const std::string settings = settingsFilePath(console.shellSetup().driveDirectory);
   if (readAutoStatistics(settings) != 1.0F) return;
   console.printText(" Auto summing up befroe save ....");
+  console.present();
   sumUp(console, ws, kSumUpAutomatic);
 }
 

@@ -33,6 +33,16 @@ bool autoStatisticsForSave(const Console& console) {
   }
 }
 
+// Sums the list up before the emergency save. A sum beyond the single range
+// leaves the held result as it was: the list matters more than its sum.
+void sumUpForEmergencySave(Console& console, Workspace& ws) {
+  try {
+    sumUp(console, ws, kSumUpAutomatic);
+  } catch (const Failure& failure) {
+    if (failure.code != kOverflow) throw;
+  }
+}
+
 // Opens the first emergency file that is missing or has an empty record 1,
 // naming it in the state before each try.
 RandomAccessFile openFreeEmergencyFile(const Console& console, CrashState& state) {
@@ -80,7 +90,8 @@ void emergencySave(Console& console, Workspace& ws, CrashState& state) {
     RandomAccessFile file = openFreeEmergencyFile(console, state);
     if (autoStatisticsForSave(console)) {
       console.printText(" Auto summing up befroe save ....");
-      sumUp(console, ws, kSumUpAutomatic);
+      console.present();
+      sumUpForEmergencySave(console, ws);
     }
     writeDataFile(file, ws);
     file.sync();

@@ -20,6 +20,8 @@ void logMissing(Console& console) {
   console.printText("");
   console.printText(" Sorry, the log file 'irgent.log' could not be found.");
   console.printText(" The program could not load the saved file.");
+  // The main screen that follows clears these lines: they stay a moment.
+  console.pause(1);
 }
 
 // The RestoreTrap: the program ends. The terminal's own screen comes back
@@ -30,7 +32,7 @@ void logMissing(Console& console) {
   console.printText("");
   console.printText(" Sorry, the program could not load the the saved file.");
   console.printText(savedAs);
-  throw ProgramEnd{1, "Sorry, the program could not load the the saved file.\n" + savedAs};
+  throw ProgramEnd{1, "\n Sorry, the program could not load the the saved file.\n" + savedAs};
 }
 
 }  // namespace
@@ -79,6 +81,7 @@ void offerRestore(Console& console, Workspace& ws) {
     loadEmergencyFile(console, ws, entry.logFileName, entry.logFilePath);
     console.printText(
         " If the file was loaded successfully, please save it as quickly as possible.");
+    console.pause(1);
     writeCrashFlag(flagPath, 0.0F);
   } catch (const Failure&) {
     restoreFailed(console, entry);

@@ -2,8 +2,10 @@
 #include "stats/sum_up.h"
 
 #include <cfloat>
+#include <cmath>
 #include <cstddef>
 
+#include "console/failure.h"
 #include "stats/results_screen.h"
 #include "stats/sum_up_menu.h"
 #include "workspace/input_classifier.h"
@@ -29,19 +31,22 @@ bool makeNewStatistics(Console& console) {
 }  // namespace
 
 void computeSumUp(Workspace& ws, int divideCount, const DivideThresholds& thresholds) {
-  ws.resultSum = 0;
-  ws.resultAverage = 0;
-  ws.bandCounts.fill(0);
-  ws.resultAboveCount = 0;
-  ws.resultBelowCount = 0;
-  ws.resultDivideCount = 0;
-
   const auto value = [&ws](int i) { return ws.DataList[static_cast<std::size_t>(i)]; };
   const auto threshold = [&thresholds](int k) { return thresholds[static_cast<std::size_t>(k)]; };
   const int count = ws.dataCount;
 
   float sum = 0;
   for (int i = 1; i <= count; ++i) sum = value(i) + sum;
+  // A sum beyond the single range has no number form: it is an overflow,
+  // and the held result stays as it was.
+  if (std::isinf(sum)) throw Failure(kOverflow);
+
+  ws.resultSum = 0;
+  ws.resultAverage = 0;
+  ws.bandCounts.fill(0);
+  ws.resultAboveCount = 0;
+  ws.resultBelowCount = 0;
+  ws.resultDivideCount = 0;
   ws.resultSum = sum;
   // An empty list sums to 0, so the division never meets a count of 0.
   if (sum != 0) ws.resultAverage = sum / static_cast<float>(count);

@@ -17,7 +17,8 @@ void sumUp(Console& console, Workspace& ws, float mode);
 
 // Computes the result of values 1 to dataCount into the Workspace, with
 // divideCount bands below thresholds 1 to divideCount (0: no bands). Leaves
-// resultValid alone; the callers set it.
+// resultValid alone; the callers set it. A sum beyond the single range fails
+// with the overflow code and changes nothing.
 void computeSumUp(Workspace& ws, int divideCount, const DivideThresholds& thresholds);
 
 }  // namespace tallimor

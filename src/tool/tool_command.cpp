@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "console/failure.h"
 #include "tool/divide_option.h"
 #include "tool/list_reports.h"
 #include "tool/terminal_width.h"
@@ -202,7 +203,12 @@ std::string runCommand(const std::string& command, const Request& request) {
     Divides divides;
     if (request.divides) divides = parseDivides(*request.divides);
     if (request.settings) divides = dividesFromSettings(*request.settings);
-    return sumReport(*list, divides, terminalWidth());
+    try {
+      return sumReport(*list, divides, terminalWidth());
+    } catch (const Failure& failure) {
+      if (failure.code != kOverflow) throw;
+      throw ToolError{request.file + ": the sum of the values leaves the single-precision range"};
+    }
   }
   // import: every value is checked before anything is written.
   const std::string name = request.file == "-" ? "standard input" : request.file;

@@ -18,8 +18,8 @@ namespace {
 
 // The values typed before each ending, and how the main screen shows them.
 const std::vector<std::string> kTyped = {"12.5", "-3", "1e5", ".0001", "7"};
-const std::vector<std::string> kShown = {" 1  :  12.5", " 2  : -3", " 3  :  100000",
-                                         " 4  :  .0001", " 5  :  7"};
+const std::vector<std::string> kShown = {" 1  :  12.5", " 2  : -3", " 3  :  100000", " 4  :  .0001",
+                                         " 5  :  7"};
 
 class CrashRecoveryE2eTest : public ProgramTest {
  protected:
@@ -172,7 +172,11 @@ TEST_F(CrashRecoveryE2eTest, AStopBeforeTheRestartedProgramHoldsValuesKeepsTheEa
   ASSERT_GT(restarted, 0);
   ASSERT_EQ(kill(restarted, SIGTERM), 0);
   ASSERT_TRUE(terminal->waitForText(kEndedMark));
-  EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(terminal->directory()) / "TMir 2.TMF"));
+  // The terminal is still there: the line says what happened.
+  EXPECT_TRUE(terminal->waitForText(
+      "Tallimor was told to stop; the list was empty, so nothing was saved.", 1000));
+  EXPECT_FALSE(
+      std::filesystem::exists(std::filesystem::path(terminal->directory()) / "TMir 2.TMF"));
   terminal->close();
   ASSERT_NO_FATAL_FAILURE(startAgainAndAccept());
 }

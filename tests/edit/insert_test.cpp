@@ -114,6 +114,15 @@ TEST(TypedInsert, ScreenOfATypedInsertion) {
   EXPECT_EQ(run.device.monotonicMs(), 2000);
 }
 
+// The progress line reaches the terminal before the values go in, with
+// nothing of the work's end behind it.
+TEST(TypedInsert, ThePleaseWaitLineIsShownBeforeTheAdding) {
+  EditRun run{1, 2, 3};
+  run.device.key('1').line("2").line("1").line("8");
+  run.screen(insertData);
+  EXPECT_TRUE(presentedAsLastLine(run.device.frames, " Adding to data list , please wait ..."));
+}
+
 TEST(TypedInsert, APositionOutsideTheListIsAskedAgain) {
   EditRun run{1, 2, 3};
   run.device.key('1');
@@ -218,9 +227,8 @@ TEST(InsertCapacity, NoWayOfInsertingTakesTheListPastItsCapacity) {
     run.device.key('z');
     run.screen(insertData);
     EXPECT_EQ(run.ws.dataCount, c.countAfter) << c.count << " " << c.mode << " " << c.lines[0];
-    // A refusal leaves the Insert screen at once, the last key unread, so
-    // its message is on the screen but never waited on; an insertion goes
-    // back to the menu.
+    // A refusal leaves the Insert screen, the last key unread: it ends the
+    // moment the message is held at once. An insertion goes back to the menu.
     if (c.countAfter == c.count) {
       EXPECT_EQ(run.device.keysLeft(), 1U);
       const TextScreen& now = run.console.screen();
@@ -231,6 +239,28 @@ TEST(InsertCapacity, NoWayOfInsertingTakesTheListPastItsCapacity) {
     EXPECT_EQ(run.ws.DataList[5], 5.0F);
     EXPECT_EQ(run.ws.DataList[static_cast<std::size_t>(run.ws.dataCount)],
               static_cast<float>(c.count));
+  }
+}
+
+// The refusal is seen: it stays on the terminal for a second before the
+// screen that follows, in both modes that give it.
+TEST(InsertCapacity, TheOverflowRefusalIsShownForASecond) {
+  const struct {
+    char mode;
+    std::vector<const char*> lines;  // after the mode key and the position
+  } cases[] = {{'1', {"11"}}, {'3', {"1", "11"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    EditRun run;
+    run.fill(9990);
+    run.device.key(c.mode).line("5");
+    for (const char* line : c.lines) run.device.line(line);
+    const std::int64_t before = run.device.monotonicMs();
+    run.screen(insertData);
+    ASSERT_FALSE(run.device.frames.empty());
+    const TextScreen& held = run.device.lastFrame();
+    EXPECT_EQ(rowText(held, held.row() - 1), " It will over flow !!!");
+    EXPECT_EQ(run.device.monotonicMs() - before, 1000);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,37 @@ TEST(SaveScreen, FailuresEndAtTheFileTrapWithNothingLost) {
     EXPECT_EQ(fileBytes(old), oldBytes);
     EXPECT_EQ(namesIn(s.drive.path()), c.namesAfter);
   }
+}
+
+// The auto sum-up's line is on the terminal before the sum-up and the
+// writing start, with nothing of their end behind it.
+TEST(SaveScreen, TheAutoSumUpLineIsShownBeforeTheWork) {
+  FileScreenRun s;
+  writeAutoStatistics(s.drive.file("line.dll"), true);
+  s.setList({1, 2});
+  s.typeSave("", "auto");
+  s.runLoop();
+  EXPECT_TRUE(presentedAsLastLine(s.run.device.frames, " Auto summing up befroe save ...."));
+}
+
+// With auto statistics on, a sum beyond the single range fails the save at
+// the FileTrap before anything is written: no file holds an unprintable sum.
+TEST(SaveScreen, AnAutoSumUpBeyondTheSingleRangeEndsAtTheFileTrap) {
+  FileScreenRun s;
+  writeAutoStatistics(s.drive.file("line.dll"), true);
+  const float big = std::numeric_limits<float>::max();
+  s.setList({big, big});
+  s.typeSave("", "big");
+  s.run.device.key(' ');
+  s.runLoop();
+
+  EXPECT_TRUE(s.shown(" Auto summing up befroe save ...."));
+  EXPECT_TRUE(s.shown(" File I/O Error."));
+  EXPECT_FALSE(s.shown(" Save ready ."));
+  EXPECT_EQ(s.run.ws.resultValid, 0);
+  EXPECT_EQ(s.run.ws.dataCount, 2);
+  // Asking whether the name exists creates it empty; nothing is written.
+  EXPECT_EQ(fileBytes(s.drive.file("BIG.tmf")), Bytes{});
 }
 
 TEST(SaveScreen, AFullDiskKeepsTheOldFileWhole) {

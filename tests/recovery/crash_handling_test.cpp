@@ -93,6 +93,18 @@ TEST(CrashHandling, AnUnreadableSettingsFileDoesNotStopTheSave) {
   EXPECT_EQ(valuesOf(run.storedList("TMir 1.TMF")), std::vector<float>{5.0F});
 }
 
+TEST(CrashHandling, AnAutoSumUpBeyondTheSingleRangeDoesNotStopTheSave) {
+  RecoveryRun run;
+  writeAutoStatistics(settingsFilePath(run.dir.path()), true);
+  run.failOnEdit(kDeviceIoError);
+  run.typeValuesThenEdit({"3e38", "3e38"});
+  run.start();
+  EXPECT_EQ(run.row(18), " Save successfully .");
+  ListRecord saved = run.storedList("TMir 1.TMF");
+  EXPECT_EQ(valuesOf(saved), (std::vector<float>{3e38F, 3e38F}));
+  EXPECT_EQ(saved.resultValid, 0);
+}
+
 TEST(CrashHandling, AFailedSaveIsReportedAndStillLogged) {
   RecoveryRun run;
   std::filesystem::create_directory(run.path("TMir 1.TMF"));
@@ -212,7 +224,8 @@ TEST(CrashHandling, WhenAskedToAnEmptyListIsNotSavedAndTheEarlierOfferStands) {
   // A list with values is saved all the same.
   run.ws.dataCount = 1;
   run.ws.DataList[1] = 8.0F;
-  EXPECT_TRUE(saveAfterCrash(run.console, run.ws, kDeviceIoError, {}, EmptyList::Skip).emergencySaved);
+  EXPECT_TRUE(
+      saveAfterCrash(run.console, run.ws, kDeviceIoError, {}, EmptyList::Skip).emergencySaved);
   EXPECT_EQ(valuesOf(run.storedList("TMir 2.TMF")), std::vector<float>{8.0F});
 }
 

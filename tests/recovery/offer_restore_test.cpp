@@ -25,12 +25,14 @@ struct CrashedRun : RecoveryRun {
 };
 
 TEST(OfferRestore, AFlagOtherThanOneOffersNothing) {
-  for (const Bytes& flag : {Bytes{}, Bytes{0, 0, 0, 0x3F} /* 0.5 */, Bytes{0, 0, 0, 0x40} /* 2 */}) {
+  for (const Bytes& flag :
+       {Bytes{}, Bytes{0, 0, 0, 0x3F} /* 0.5 */, Bytes{0, 0, 0, 0x40} /* 2 */}) {
     CrashedRun run;
     testing::writeBytes(run.path("error.tmi"), flag);
     run.device.key('1');
     run.start();
-    EXPECT_EQ(run.row(2), " ------------------------------ Tallimor 1.5 ------------------------------");
+    EXPECT_EQ(run.row(2),
+              " ------------------------------ Tallimor 1.5 ------------------------------");
     EXPECT_EQ(run.ws.dataCount, 0);
     EXPECT_EQ(fileBytes(run.path("error.tmi")), flag);
   }
@@ -47,7 +49,8 @@ TEST(OfferRestore, ShowsTheLastEntryBelowTheStartMenuAndLoadsOnAnyKeyButN) {
   EXPECT_EQ(valuesOf(run.ws), (std::vector<float>{12.5F, 7.0F}));
   EXPECT_EQ(run.ws.fileName, "TMir 1.TMF");
   EXPECT_EQ(run.flag(), 0.0F);
-  EXPECT_EQ(run.row(3), " Tallimor: the marks of a class, kept, summed up and printed  || TMir 1.TMF");
+  EXPECT_EQ(run.row(3),
+            " Tallimor: the marks of a class, kept, summed up and printed  || TMir 1.TMF");
   EXPECT_EQ(run.row(6), " 2  :  7");
 
   // The offer as it stood, from the frame shown while the key was awaited.
@@ -112,6 +115,52 @@ TEST(OfferRestore, AMissingLogIsReportedAndTheFlagStays) {
   EXPECT_EQ(run.ws.dataCount, 0);
 }
 
+// The main screen clears the screen at once, so the closing lines of the
+// offer are held for a second first; a key ends the wait and stays unread.
+TEST(OfferRestore, ItsClosingLinesStayASecondUnlessAKeyEndsIt) {
+  const struct {
+    const char* what;
+    bool logMissing;
+    std::vector<int> keys;  // after the start menu's 1
+    std::string line;       // the last line of the offer
+    std::int64_t waitedMs;  // without a key typed ahead
+  } cases[] = {
+      {"a missing log", true, {}, " The program could not load the saved file.", 1000},
+      // The loading's own two seconds, then the closing line's one.
+      {"loaded",
+       false,
+       {'y'},
+       " If the file was loaded successfully, please save it as quickly as possible.",
+       3000},
+  };
+  for (const auto& c : cases) {
+    for (bool keyTyped : {false, true}) {
+      SCOPED_TRACE(std::string(c.what) + (keyTyped ? ", a key typed" : ""));
+      CrashedRun run;
+      if (c.logMissing) std::filesystem::remove(run.path("irgent.log"));
+      run.device.key('1');
+      for (int key : c.keys) run.device.key(key);
+      if (keyTyped) run.device.key('z');
+      std::int64_t waited = -1;
+      std::string nextKey;
+      run.screens.offerRestore = [&](Console& console, Workspace& ws) {
+        const std::int64_t before = run.device.monotonicMs();
+        offerRestore(console, ws);
+        waited = run.device.monotonicMs() - before;
+        // The frame of the last wait shows the closing line above the cursor.
+        const TextScreen& last = run.device.lastFrame();
+        EXPECT_EQ(rowText(last, last.row() - 1), c.line);
+        if (keyTyped) nextKey = console.readKey();
+      };
+      run.start();
+      EXPECT_EQ(waited, keyTyped ? 0 : c.waitedMs);
+      if (keyTyped) {
+        EXPECT_EQ(nextKey, "z");
+      }
+    }
+  }
+}
+
 TEST(OfferRestore, AnUnreadableEmergencyFileEndsTheProgramWithTheFlagSet) {
   CrashedRun run;
   // A count the list cannot hold.
@@ -129,6 +178,7 @@ TEST(OfferRestore, AnUnreadableEmergencyFileEndsTheProgramWithTheFlagSet) {
   EXPECT_EQ(rowText(screen, 14), " Sorry, the program could not load the the saved file.");
   EXPECT_EQ(rowText(screen, 15), " Your file was saved as TMir 1.TMF Please try it in manual.");
   EXPECT_NE(end->message.find(rowText(screen, 15).substr(1)), std::string::npos);
+  EXPECT_EQ(end->message, "\n" + rowText(screen, 14) + "\n" + rowText(screen, 15));
   EXPECT_EQ(run.flag(), 1.0F);
   EXPECT_EQ(run.ws.dataCount, 0);
 }

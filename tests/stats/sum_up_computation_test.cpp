@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "console/failure.h"
 #include "stats/sum_up.h"
 #include "workspace/workspace.h"
 
@@ -125,6 +127,49 @@ TEST(ComputeSumUp, AFullListAddsUpInSinglePrecision) {
 
   EXPECT_EQ(ws->resultSum, expected);
   EXPECT_EQ(ws->resultAboveCount + ws->resultBelowCount, kListCapacity);
+}
+
+// A sum beyond the single range, at the end or on the way, is an overflow
+// and leaves every field of the held result as it was.
+TEST(ComputeSumUp, ASumBeyondTheSingleRangeIsAnOverflowThatChangesNothing) {
+  const float big = std::numeric_limits<float>::max();
+  const struct {
+    const char* what;
+    std::vector<float> values;
+  } cases[] = {
+      {"above", {big, big}},
+      {"below", {-big, -big / 2}},
+      {"on the way, back in range at the end", {big, big, -big}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto ws = workspaceWith(c.values);
+    DivideThresholds thresholds{};
+    thresholds[1] = 5;
+    try {
+      computeSumUp(*ws, 1, thresholds);
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code, kOverflow);
+    }
+    EXPECT_EQ(ws->resultSum, -1);
+    EXPECT_EQ(ws->resultAverage, -1);
+    EXPECT_EQ(ws->resultAboveCount, 99);
+    EXPECT_EQ(ws->resultBelowCount, 99);
+    EXPECT_EQ(ws->resultDivideCount, 99);
+    EXPECT_EQ(ws->bandCounts[1], 77);
+  }
+}
+
+// The largest sums that still fit are figures like any other.
+TEST(ComputeSumUp, TheLargestSumsStillFit) {
+  const float big = std::numeric_limits<float>::max();
+  auto ws = workspaceWith({big, -big, big});
+  computeSumUp(*ws, 0, {});
+  EXPECT_EQ(ws->resultSum, big);
+  EXPECT_EQ(ws->resultAverage, big / 3);
+  EXPECT_EQ(ws->resultAboveCount, 2);
+  EXPECT_EQ(ws->resultBelowCount, 1);
 }
 
 }  // namespace

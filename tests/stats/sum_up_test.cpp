@@ -289,5 +289,20 @@ TEST(SumUpFailures, ASettingsFileErrorGoesToTheCrashTrap) {
   EXPECT_EQ(run.row(5), "  Data Divide:");
 }
 
+TEST(SumUpFailures, ASumBeyondTheSingleRangeIsAnOverflowForTheCrashTrap) {
+  StatsRun run;
+  const float big = std::numeric_limits<float>::max();
+  run.setList({big, big});
+  run.device.line("ready").key('x');
+
+  ASSERT_TRUE(run.run(interactive));
+
+  ASSERT_EQ(run.crashes.size(), 1U);
+  EXPECT_EQ(run.crashes[0].trap, Trap::CrashTrap);
+  EXPECT_EQ(run.crashes[0].code, kOverflow);
+  EXPECT_EQ(run.ws.resultValid, 0);
+  for (int row = 1; row <= kTextRows; ++row) EXPECT_EQ(run.row(row).find("inf"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tallimor

@@ -73,6 +73,16 @@ std::string rowText(const TextScreen& screen, int row) {
   return text;
 }
 
+bool presentedAsLastLine(const std::vector<TextScreen>& frames, std::string_view text) {
+  for (const TextScreen& frame : frames) {
+    const int last = frame.row() - 1;
+    if (last >= 1 && rowText(frame, last) == text && rowText(frame, frame.row()).empty()) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::string screenText(const TextScreen& screen) {
   std::string text;
   for (int row = 1; row <= kScreenRows; ++row) text += rowText(screen, row) + "\n";

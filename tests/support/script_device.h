@@ -65,5 +65,8 @@ class ScriptDevice : public Device {
 std::string screenText(const TextScreen& screen);
 // One row, trailing blanks dropped.
 std::string rowText(const TextScreen& screen, int row);
+// Whether some frame came with the text as the last line printed: on the row
+// above the cursor, nothing printed after it.
+bool presentedAsLastLine(const std::vector<TextScreen>& frames, std::string_view text);
 
 }  // namespace tallimor

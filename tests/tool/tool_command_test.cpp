@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -126,6 +127,21 @@ TEST_F(ToolCommand, FilesThatCannotBeUsedExitOneAndAreNeverCreated) {
   EXPECT_EQ(noSettings.err, "tallimor-tool: " + file("line.dll") +
                                 ": cannot open the settings file: No such file or directory\n");
   EXPECT_EQ(namesIn(dir_.path()), (std::vector<std::string>{"A.TMF", "BAD.TMF", "DIR.TMF"}));
+}
+
+TEST_F(ToolCommand, ASumBeyondTheSingleRangeIsOneLineAndExitOne) {
+  const float big = std::numeric_limits<float>::max();
+  writeProgramFile(file("BIG.TMF"), *listOf({big, big}));
+  for (const std::vector<std::string>& options :
+       {std::vector<std::string>{}, std::vector<std::string>{"--divides", "90,80"}}) {
+    std::vector<std::string> args = {"sum", file("BIG.TMF")};
+    args.insert(args.end(), options.begin(), options.end());
+    const ToolResult result = runToolProcess(args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tallimor-tool: " + file("BIG.TMF") +
+                              ": the sum of the values leaves the single-precision range\n");
+  }
 }
 
 TEST_F(ToolCommand, HelpAndVersion) {

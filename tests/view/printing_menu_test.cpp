@@ -3,14 +3,16 @@
 // job: out of paper retried with nothing lost or doubled, or given up, and
 // other codes shown by number.
 #include "view/printing_menu.h"
-#include "view/print_trap.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "view/print_trap.h"
 #include "view_run.h"
 
 namespace tallimor {
@@ -207,6 +209,32 @@ TEST(PrintTrap, AnErrorThatIsNoPrintersIsTheTrapsToo) {
   EXPECT_EQ(run.row(3), " Print Error .");
   EXPECT_EQ(run.row(4), " Error number : 7");
   EXPECT_EQ(run.ws.trapInForce, Trap::PrintTrap);
+}
+
+// A sum-up that leaves the single range, in the preview or in the print job,
+// is an overflow that the PrintTrap shows by its number.
+TEST(PrintTrap, ASumBeyondTheSingleRangeShowsOverflow) {
+  const float big = std::numeric_limits<float>::max();
+  const struct {
+    const char* what;
+    std::function<void(ScriptDevice&)> keysToTheSumUp;
+  } cases[] = {
+      {"preview", [](ScriptDevice& device) { device.line("p"); }},
+      {"print job", [](ScriptDevice& device) { device.line("sp").line("").type("k").line("y"); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewRun run({big, big});
+    run.setOptions("n", "n", "n", "1", "y");
+    c.keysToTheSumUp(run.device);
+    run.device.type("k");
+    ASSERT_TRUE(run.run(printingMenu));
+    const int shown = run.frameWith(" Print Error .");
+    ASSERT_GE(shown, 0);
+    EXPECT_GE(run.frameWith(" Error number : 6"), shown);
+    EXPECT_EQ(run.ws.resultValid, 0);
+    EXPECT_EQ(run.ws.trapInForce, Trap::PrintTrap);
+  }
 }
 
 }  // namespace
