@@ -14,6 +14,8 @@
 
 #include <string>
 
+#include "files/record_file.h"
+
 namespace tallimor {
 
 inline constexpr const char* kCrashFlagFileName = "error.tmi";
@@ -32,6 +34,18 @@ struct LogEntry {
 
   bool operator==(const LogEntry&) const = default;
 };
+
+// The name of emergency file k: "TMir", the number form of k, ".TMF".
+std::string emergencyFileName(int k);
+
+// Opens the emergency file a save goes to, for reading and writing: the
+// first from serial 1 up that is missing or has an empty record 1. A name
+// taken by something no save can use (a directory, a FIFO, a file that
+// cannot be opened for writing or whose record 1 is no text) is passed
+// over, so one bad old file does not cost every later list. `name` holds
+// each name as it is tried: on return the file opened, after a failure the
+// name that failed (a directory that takes no new file fails at once).
+RandomAccessFile openFreeEmergencyFile(const std::string& startDirectory, std::string& name);
 
 // The host paths of the two files in the start directory.
 std::string crashFlagPath(const std::string& startDirectory);

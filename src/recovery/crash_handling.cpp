@@ -5,9 +5,7 @@
 // closing every file, has nothing left to do.
 #include "recovery/crash_handling.h"
 
-#include "console/dos_path.h"
 #include "console/failure.h"
-#include "console/number_form.h"
 #include "files/data_file.h"
 #include "files/record_file.h"
 #include "files/settings_file.h"
@@ -43,19 +41,6 @@ void sumUpForEmergencySave(Console& console, Workspace& ws) {
   }
 }
 
-// Opens the first emergency file that is missing or has an empty record 1,
-// naming it in the state before each try.
-RandomAccessFile openFreeEmergencyFile(const Console& console, CrashState& state) {
-  for (int k = 1;; ++k) {
-    state.emergencyPath = "";
-    state.emergencyName = emergencyFileName(k);
-    RandomAccessFile file(hostPath(state.emergencyPath + state.emergencyName,
-                                   startDirectory(console)),
-                          kDataRecordLength, RecordAccess::ReadWrite);
-    if (file.readText(1).empty()) return file;
-  }
-}
-
 void crashScreen(Console& console, int code) {
   console.clearScreen();
   console.locate(5, 20);
@@ -64,8 +49,8 @@ void crashScreen(Console& console, int code) {
   console.printText("");
   console.printText("  Error number :", Ending::None);
   console.printNumber(static_cast<float>(code), Ending::LineEnd);
-  for (const char* line :
-       {"", "  It will be close.", "", "  Your data may be lost.", "", "  Try to save the data..."}) {
+  for (const char* line : {"", "  It will be close.", "", "  Your data may be lost.", "",
+                           "  Try to save the data..."}) {
     console.printText(line);
   }
 }
@@ -77,17 +62,14 @@ void printSavedAs(Console& console, const CrashState& state) {
 
 }  // namespace
 
-std::string emergencyFileName(int k) {
-  return "TMir" + numberText(static_cast<float>(k)) + ".TMF";
-}
-
 void emergencySave(Console& console, Workspace& ws, CrashState& state) {
   armTrap(ws, Trap::SaveFailureTrap);
   try {
     console.printText("");
     console.printText("  Loading data...");
     console.printText("");
-    RandomAccessFile file = openFreeEmergencyFile(console, state);
+    state.emergencyPath = "";
+    RandomAccessFile file = openFreeEmergencyFile(startDirectory(console), state.emergencyName);
     if (autoStatisticsForSave(console)) {
       console.printText(" Auto summing up befroe save ....");
       console.present();

@@ -30,11 +30,8 @@ struct CrashState {
   bool nothingToSave = false;
 };
 
-// The name of emergency file k: "TMir", the number form of k, ".TMF".
-std::string emergencyFileName(int k);
-
 // Step 5: saves the list into the first emergency file that is missing or
-// has an empty record 1, under the SaveFailureTrap.
+// has an empty record 1 (openFreeEmergencyFile), under the SaveFailureTrap.
 void emergencySave(Console& console, Workspace& ws, CrashState& state);
 
 // Step 6: adds the emergency file to the log, under the LogFailureTrap.

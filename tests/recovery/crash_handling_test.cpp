@@ -2,10 +2,17 @@
 // its log entry and the restart, with the traps of the save and the log.
 #include "recovery/crash_handling.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
+#include "files/file_screen_fixture.h"
+#include "files/os_calls_guard.h"
 #include "files/settings_file.h"
 #include "recovery_run.h"
 
@@ -105,20 +112,78 @@ TEST(CrashHandling, AnAutoSumUpBeyondTheSingleRangeDoesNotStopTheSave) {
   EXPECT_EQ(saved.resultValid, 0);
 }
 
+// The start directory takes no new file (a full disk, no write permission):
+// creating an emergency file fails; every other file opens as usual.
+int openWithoutNewEmergencyFiles(const char* path, int flags, mode_t mode) {
+  struct stat info {};
+  if (std::strstr(path, "/TMir") != nullptr && lstat(path, &info) != 0) {
+    errno = ENOSPC;
+    return -1;
+  }
+  return ::open(path, flags, mode);
+}
+
+TEST(CrashHandling, AnEmergencyFileThatCannotBeUsedIsPassedOverForTheNextSerial) {
+  const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> cases = {
+      {"a directory", [](const std::string& p) { std::filesystem::create_directory(p); }},
+      {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+      // Record 1 claims a text of 65535 bytes: no record holds that.
+      {"a file whose record 1 is no text",
+       [](const std::string& p) {
+         testing::writeBytes(p, {0xFF, 0xFF, 'j', 'u', 'n', 'k'});
+       }},
+      {"a read-only file",
+       [](const std::string& p) {
+         testing::writeBytes(p, {});
+         chmod(p.c_str(), 0444);
+         osCalls().open = testing::openAsOrdinaryUser;
+       }},
+  };
+  for (const auto& [what, makeUnusable] : cases) {
+    SCOPED_TRACE(what);
+    testing::OsCallsGuard guard;
+    RecoveryRun run;
+    makeUnusable(run.path("TMir 1.TMF"));
+    run.failOnEdit(kDeviceIoError);
+    run.typeValuesThenEdit({"42", "7"});
+    run.device.key('x');
+    ASSERT_TRUE(run.start().has_value());
+    EXPECT_EQ(run.row(17), " Save successfully .");
+    EXPECT_EQ(valuesOf(run.storedList("TMir 2.TMF")), (std::vector<float>{42.0F, 7.0F}));
+    EXPECT_EQ(readLastLogEntry(run.path("irgent.log")).logFileName, "TMir 2.TMF");
+
+    // The next start offers the file really written and loads it.
+    ProgramRun next(ShellSetup{"/opt/tallimor", run.dir.path()});
+    next.screens.offerRestore = offerRestore;
+    next.device.key('1').key('y');
+    next.start();
+    EXPECT_EQ(next.ws.fileName, "TMir 2.TMF");
+    EXPECT_EQ(valuesOf(next.ws), (std::vector<float>{42.0F, 7.0F}));
+  }
+}
+
+// A directory that takes no new file fails the save at once, with the log
+// naming the file tried, also after a name that was passed over.
 TEST(CrashHandling, AFailedSaveIsReportedAndStillLogged) {
-  RecoveryRun run;
-  std::filesystem::create_directory(run.path("TMir 1.TMF"));
-  run.failOnEdit(kDeviceIoError);
-  run.typeValuesThenEdit({"5"});
-  run.device.key('x');
-  ASSERT_TRUE(run.start().has_value());
-  EXPECT_EQ(run.row(17), "  Saving was failed.");
-  EXPECT_EQ(run.row(18), "");
-  EXPECT_EQ(run.row(19), "  Very   Sorry !!!");
-  EXPECT_EQ(rowText(run.device.lastFrame(), 19).size(), 18U);
-  EXPECT_EQ(run.row(21), "  The program will restart. Press any key to continue...");
-  EXPECT_EQ(readLastLogEntry(run.path("irgent.log")).logFileName, "TMir 1.TMF");
-  EXPECT_EQ(run.device.programsRun.size(), 1U);
+  for (const bool firstIsADirectory : {false, true}) {
+    SCOPED_TRACE(firstIsADirectory ? "TMir 1.TMF a directory" : "no emergency file yet");
+    testing::OsCallsGuard guard;
+    RecoveryRun run;
+    if (firstIsADirectory) std::filesystem::create_directory(run.path("TMir 1.TMF"));
+    osCalls().open = openWithoutNewEmergencyFiles;
+    run.failOnEdit(kDeviceIoError);
+    run.typeValuesThenEdit({"5"});
+    run.device.key('x');
+    ASSERT_TRUE(run.start().has_value());
+    EXPECT_EQ(run.row(17), "  Saving was failed.");
+    EXPECT_EQ(run.row(18), "");
+    EXPECT_EQ(run.row(19), "  Very   Sorry !!!");
+    EXPECT_EQ(rowText(run.device.lastFrame(), 19).size(), 18U);
+    EXPECT_EQ(run.row(21), "  The program will restart. Press any key to continue...");
+    EXPECT_EQ(readLastLogEntry(run.path("irgent.log")).logFileName,
+              firstIsADirectory ? "TMir 2.TMF" : "TMir 1.TMF");
+    EXPECT_EQ(run.device.programsRun.size(), 1U);
+  }
 }
 
 TEST(CrashHandling, AFailedLogNamesTheSavedFileAndRestartsWithoutItsMessage) {
@@ -139,8 +204,9 @@ TEST(CrashHandling, AFailedLogNamesTheSavedFileAndRestartsWithoutItsMessage) {
 }
 
 TEST(CrashHandling, WhenNeitherSaveNorLogWorksOnlyTheSaveFailureIsShown) {
+  testing::OsCallsGuard guard;
   RecoveryRun run;
-  std::filesystem::create_directory(run.path("TMir 1.TMF"));
+  osCalls().open = openWithoutNewEmergencyFiles;
   std::filesystem::create_directory(run.path("irgent.log"));
   run.failOnEdit(kDeviceIoError);
   run.typeValuesThenEdit({"5"});
