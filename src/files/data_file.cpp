@@ -1,11 +1,15 @@
 // Writing and reading the data file, and replacing one safely.
 #include "files/data_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -19,6 +23,13 @@ namespace {
 constexpr std::int64_t kCountRecord = 2;
 constexpr std::int64_t kFirstValueRecord = 3;
 constexpr int kTemporaryNameTries = 100;
+// Between a temporary file's hidden name and its process and serial.
+constexpr std::string_view kTemporaryMark = ".~";
+
+// Closes a directory stream when its owner goes.
+struct DirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
 
 // The header text held in the list, up to its terminating zero byte.
 std::string_view headerText(const ListRecord& list) {
@@ -42,32 +53,93 @@ std::string replacementTarget(const std::string& hostPath) {
   return resolved ? std::string(resolved.get()) : hostPath;
 }
 
-// A temporary file beside the target, created new; a name left over by an
-// earlier run is skipped.
-RandomAccessFile createTemporaryBeside(const std::string& target, mode_t permissions,
-                                       std::string& temporaryPath) {
+// The name of a temporary file beside the target: the target's name hidden,
+// with the process and a serial behind it, so that a name left by a process
+// that no longer runs can be told and removed.
+std::string temporaryName(const std::string& target, int attempt) {
   const std::string directory = directoryOf(target);
   const std::string base = target.substr(target.rfind('/') + 1).substr(0, 200);
+  return (directory == "/" ? "" : directory) + "/." + base + std::string(kTemporaryMark) +
+         std::to_string(getpid()) + "-" + std::to_string(attempt);
+}
+
+// Tries the temporary names in turn until the step takes one; a name left
+// over by an earlier run is skipped.
+template <typename Step>
+std::string underFreeTemporaryName(const std::string& target, Step step) {
   for (int attempt = 0;; ++attempt) {
-    temporaryPath = (directory == "/" ? "" : directory) + "/." + base + ".~" +
-                    std::to_string(getpid()) + "-" + std::to_string(attempt);
+    std::string name = temporaryName(target, attempt);
     try {
-      RandomAccessFile file;
-      file.createNew(temporaryPath, kDataRecordLength, permissions);
-      return file;
+      step(name);
+      return name;
     } catch (const Failure& failure) {
       if (failure.code != kPathFileAccessError || attempt + 1 == kTemporaryNameTries) throw;
     }
   }
 }
 
-// Empties the target and writes the list into it, flushed to the disk.
+// The process a temporary name was made by, or 0 when the name is not one of
+// a temporary file.
+pid_t temporaryOwner(std::string_view name) {
+  const std::size_t mark = name.rfind(kTemporaryMark);
+  if (name.size() < 2 || name[0] != '.' || mark == std::string_view::npos || mark < 2) return 0;
+  const std::string_view serials = name.substr(mark + kTemporaryMark.size());
+  const std::size_t dash = serials.find('-');
+  const auto digitsOnly = [](std::string_view digits) {
+    return !digits.empty() && digits.size() < 10 &&
+           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  if (dash == std::string_view::npos || !digitsOnly(serials.substr(0, dash)) ||
+      !digitsOnly(serials.substr(dash + 1))) {
+    return 0;
+  }
+  return static_cast<pid_t>(std::stol(std::string(serials.substr(0, dash))));
+}
+
+// Removes the temporary files of saves that were cut off (their process no
+// longer runs), which nobody would ever rename; failing to is no failure.
+void removeStaleTemporaries(const std::string& directory) {
+  std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
+  if (!dir) return;
+  while (const dirent* entry = readdir(dir.get())) {
+    const pid_t owner = temporaryOwner(entry->d_name);
+    if (owner <= 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH) continue;
+    const std::string path = (directory == "/" ? "" : directory) + "/" + entry->d_name;
+    struct stat info {};
+    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) removeQuietly(path);
+  }
+}
+
+// A new file for the replacement, in the target's directory: one without a
+// name where the file system makes such files, so that a save cut off leaves
+// nothing behind, else one under a temporary name, set in temporaryPath.
+RandomAccessFile createTemporaryBeside(const std::string& target, mode_t permissions,
+                                       std::string& temporaryPath) {
+  RandomAccessFile file;
+  if (file.createUnnamed(directoryOf(target), kDataRecordLength, permissions)) return file;
+  temporaryPath = underFreeTemporaryName(target, [&](const std::string& name) {
+    file.createNew(name, kDataRecordLength, permissions);
+  });
+  return file;
+}
+
+// Writes the list over the target where no new file can be made beside it.
+// The target is touched only once the new contents are ready in memory and
+// the disk has set aside room for all of them, so a full disk leaves the old
+// file whole; the contents then go in one write.
 void writeDataFileInPlace(const std::string& target, const ListRecord& list) {
-  closeFile(openDescriptor(target, O_WRONLY | O_TRUNC, 0));
-  RandomAccessFile file(target, kDataRecordLength, RecordAccess::Write);
-  writeDataFile(file, list);
-  file.sync();
-  file.close();
+  const std::string bytes = dataFileBytes(list);
+  const int fd = openRegularFile(target, O_WRONLY, 0);
+  try {
+    reserveSpace(fd, static_cast<std::int64_t>(bytes.size()));
+    writeAt(fd, bytes.data(), bytes.size(), 0);
+    setFileSize(fd, static_cast<std::int64_t>(bytes.size()));
+    syncFile(fd);
+  } catch (...) {
+    osCalls().close(fd);
+    throw;
+  }
+  closeFile(fd);
 }
 
 }  // namespace
@@ -135,15 +207,25 @@ void readDataFile(RandomAccessFile& file, ListRecord& list) {
   std::copy(bands.begin() + 1, bands.begin() + 1 + b, list.bandCounts.begin() + 1);
 }
 
+std::string dataFileBytes(const ListRecord& list) {
+  RandomAccessFile image;
+  image.createInMemory(kDataRecordLength);
+  writeDataFile(image, list);
+  std::string bytes = image.contents();
+  image.close();
+  return bytes;
+}
+
 void replaceDataFile(const std::string& hostPath, const ListRecord& list) {
   const std::string target = replacementTarget(hostPath);
 
   // Opening the target for writing gives a read-only file, a directory or a
-  // missing path the same failure a plain save meets, before any work; the
-  // replacement keeps the old file's permission bits.
+  // missing path the same failure a plain save meets, before any work, and
+  // refuses anything but a regular file; the replacement keeps the old
+  // file's permission bits.
   mode_t permissions = 0;
   {
-    const int fd = openDescriptor(target, O_WRONLY | O_CREAT, 0666);
+    const int fd = openRegularFile(target, O_WRONLY | O_CREAT, 0666);
     try {
       permissions = fileMode(fd);
     } catch (...) {
@@ -152,6 +234,7 @@ void replaceDataFile(const std::string& hostPath, const ListRecord& list) {
     }
     closeFile(fd);
   }
+  removeStaleTemporaries(directoryOf(target));
 
   std::string temporaryPath;
   RandomAccessFile temporary;
@@ -159,8 +242,7 @@ void replaceDataFile(const std::string& hostPath, const ListRecord& list) {
     temporary = createTemporaryBeside(target, permissions, temporaryPath);
   } catch (const Failure& failure) {
     // A directory that takes no new file, while the file itself may be
-    // written: the only way left is writing it in place, as the file was
-    // written before it had a replacement.
+    // written: the only way left is writing it in place.
     if (failure.code != kPermissionDenied) throw;
     writeDataFileInPlace(target, list);
     return;
@@ -168,11 +250,18 @@ void replaceDataFile(const std::string& hostPath, const ListRecord& list) {
   try {
     writeDataFile(temporary, list);
     temporary.sync();
+    if (temporaryPath.empty()) {
+      // The file gets its name only now, when it is whole on the disk.
+      temporaryPath =
+          underFreeTemporaryName(target, [&](const std::string& name) { temporary.linkAs(name); });
+    }
     temporary.close();
+    // Only a regular file is ever replaced, whatever took its place meanwhile.
+    requireRegularOrMissing(target);
     renameFile(temporaryPath, target);
   } catch (...) {
     temporary = RandomAccessFile{};
-    removeQuietly(temporaryPath);
+    if (!temporaryPath.empty()) removeQuietly(temporaryPath);
     throw;
   }
   // The new file is in place; flushing the directory makes the rename last.

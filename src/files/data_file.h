@@ -36,12 +36,19 @@ void writeDataFile(RandomAccessFile& file, const ListRecord& list);
 // and resultValid change.
 void readDataFile(RandomAccessFile& file, ListRecord& list);
 
+// The bytes of a fresh data file of the list, as writeDataFile leaves them
+// in a new file.
+std::string dataFileBytes(const ListRecord& list);
+
 // Replaces the file at hostPath by a fresh data file of the list without
 // ever leaving the user with neither: the new file is written to a temporary
 // file in the same directory, flushed and renamed over the old one. A
 // missing file is created; a file that cannot be written (read-only, a
-// directory) fails as opening it for writing would, and a failure at any
-// step leaves the old file whole.
+// directory) fails as opening it for writing would, anything but a regular
+// file is refused (Failure{kPathFileAccessError}), and a failure at any step
+// leaves the old file whole. Where the directory takes no new file the file
+// is written in place, but only once the disk has room for all of it.
+// Temporary files left by saves that were cut off are removed on the way.
 void replaceDataFile(const std::string& hostPath, const ListRecord& list);
 
 }  // namespace tallimor

@@ -16,6 +16,14 @@ namespace {
 
 int realOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
 
+// The file system's reservation of space that leaves the file's length alone.
+int realFallocate(int fd, int mode, off_t offset, off_t length) {
+  return ::fallocate(fd, mode, offset, length);
+}
+
+// True when the status describes something other than a regular file.
+bool notRegular(const struct stat& info) { return !S_ISREG(info.st_mode); }
+
 }  // namespace
 
 int failureCodeFor(int err) {
@@ -63,8 +71,8 @@ int failureCodeFor(int err) {
 }
 
 OsCalls realOsCalls() {
-  return OsCalls{realOpen, ::pread,  ::pwrite, ::fstat, ::fchmod,
-                 ::fsync,  ::rename, ::unlink, ::close};
+  return OsCalls{realOpen,      ::pread,     ::pwrite, ::fstat,  ::fchmod, ::fsync,
+                 realFallocate, ::ftruncate, ::linkat, ::rename, ::unlink, ::close};
 }
 
 OsCalls& osCalls() {
@@ -78,6 +86,28 @@ int openDescriptor(const std::string& path, int flags, mode_t mode) {
     if (fd >= 0) return fd;
     if (errno != EINTR) throwErrno();
   }
+}
+
+void requireRegularOrMissing(const std::string& path) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && notRegular(info)) throw Failure{kPathFileAccessError};
+}
+
+int openRegularFile(const std::string& path, int flags, mode_t mode) {
+  // Looked at first, so a device is never opened at all (opening some does
+  // something); the open itself never waits, and what it opened is checked
+  // again, as the name may have changed in between.
+  requireRegularOrMissing(path);
+  const int fd = openDescriptor(path, flags | O_NONBLOCK | O_NOCTTY, mode);
+  struct stat info {};
+  const bool known = osCalls().fstat(fd, &info) == 0;
+  if (!known || notRegular(info)) {
+    const int err = errno;
+    osCalls().close(fd);
+    throw Failure{known ? kPathFileAccessError : failureCodeFor(err)};
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 std::size_t readAt(int fd, void* buffer, std::size_t size, std::int64_t offset) {
@@ -124,6 +154,28 @@ mode_t fileMode(int fd) {
   struct stat info {};
   if (osCalls().fstat(fd, &info) != 0) throwErrno();
   return info.st_mode & 07777;
+}
+
+void reserveSpace(int fd, std::int64_t size) {
+  if (size <= 0) return;
+  int result = 0;
+  while ((result = osCalls().fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size))) !=
+             0 &&
+         errno == EINTR) {
+  }
+  if (result == 0) return;
+  // A file system that cannot reserve space while keeping the length: the
+  // portable reservation, which lengthens the file with zero bytes behind
+  // its old contents but leaves those as they were.
+  if (errno != EOPNOTSUPP) throwErrno();
+  const int err = ::posix_fallocate(fd, 0, static_cast<off_t>(size));
+  if (err != 0) throw Failure{failureCodeFor(err)};
+}
+
+void setFileSize(int fd, std::int64_t size) {
+  while (osCalls().ftruncate(fd, static_cast<off_t>(size)) != 0) {
+    if (errno != EINTR) throwErrno();
+  }
 }
 
 void syncFile(int fd) {

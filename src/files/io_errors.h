@@ -28,6 +28,9 @@ struct OsCalls {
   int (*fstat)(int fd, struct stat* info);
   int (*fchmod)(int fd, mode_t mode);
   int (*fsync)(int fd);
+  int (*fallocate)(int fd, int mode, off_t offset, off_t length);
+  int (*ftruncate)(int fd, off_t length);
+  int (*linkat)(int fromDirectory, const char* from, int toDirectory, const char* to, int flags);
   int (*rename)(const char* from, const char* to);
   int (*unlink)(const char* path);
   int (*close)(int fd);
@@ -42,6 +45,16 @@ OsCalls& osCalls();
 // Opens a file, retrying when interrupted; throws the failure on error.
 int openDescriptor(const std::string& path, int flags, mode_t mode);
 
+// Opens a file that must be a regular one (or be missing, when the flags
+// create it): anything else (a FIFO, a device, a directory) is refused with
+// Failure{kPathFileAccessError}, and nothing is ever waited for on the way,
+// as a FIFO without a writer would make a plain open wait for ever.
+int openRegularFile(const std::string& path, int flags, mode_t mode);
+
+// Refuses, with Failure{kPathFileAccessError}, a path that names anything
+// but a regular file; a missing path passes (the caller is to create it).
+void requireRegularOrMissing(const std::string& path);
+
 // Reads up to size bytes at offset, stopping early only at the end of the
 // file; returns the number of bytes read.
 std::size_t readAt(int fd, void* buffer, std::size_t size, std::int64_t offset);
@@ -54,6 +67,14 @@ std::int64_t fileSize(int fd);
 
 // The permission bits of an open file.
 mode_t fileMode(int fd);
+
+// Sets aside the disk space for the first size bytes of an open file without
+// changing its length or contents, so that writing them later cannot find
+// the disk full; a disk without room throws Failure{kDiskFull}.
+void reserveSpace(int fd, std::int64_t size);
+
+// Cuts or extends an open file to exactly size bytes.
+void setFileSize(int fd, std::int64_t size);
 
 // Flushes an open file's data to the disk.
 void syncFile(int fd);

@@ -3,11 +3,14 @@
 #include "files/record_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -139,30 +142,76 @@ void RandomAccessFile::resetBuffers() {
   windowReachesEnd_ = false;
 }
 
+void RandomAccessFile::adopt(int fd, int recordLength, RecordAccess access) {
+  fd_ = fd;
+  recordLength_ = recordLength;
+  access_ = access;
+  resetBuffers();
+}
+
 void RandomAccessFile::open(const std::string& hostPath, int recordLength, RecordAccess access) {
   if (fd_ >= 0) throw Failure{kFileAlreadyOpen};
   checkRecordLength(recordLength);
   if (hostPath.empty()) throw Failure{kBadFileName};
-  fd_ = openDescriptor(hostPath, openFlags(access), kNewFileMode);
-  recordLength_ = recordLength;
-  access_ = access;
-  resetBuffers();
+  adopt(openRegularFile(hostPath, openFlags(access), kNewFileMode), recordLength, access);
 }
 
 void RandomAccessFile::createNew(const std::string& hostPath, int recordLength,
                                  mode_t permissions) {
   if (fd_ >= 0) throw Failure{kFileAlreadyOpen};
   checkRecordLength(recordLength);
-  fd_ = openDescriptor(hostPath, O_RDWR | O_CREAT | O_EXCL, kNewFileMode);
-  recordLength_ = recordLength;
-  access_ = RecordAccess::ReadWrite;
-  resetBuffers();
+  adopt(openRegularFile(hostPath, O_RDWR | O_CREAT | O_EXCL, kNewFileMode), recordLength,
+        RecordAccess::ReadWrite);
   // Some file systems keep no permission bits; the file is usable regardless.
   osCalls().fchmod(fd_, permissions);
 }
 
+bool RandomAccessFile::createUnnamed(const std::string& directory, int recordLength,
+                                     mode_t permissions) {
+  if (fd_ >= 0) throw Failure{kFileAlreadyOpen};
+  checkRecordLength(recordLength);
+  int fd = -1;
+  while ((fd = osCalls().open(directory.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, kNewFileMode)) <
+             0 &&
+         errno == EINTR) {
+  }
+  if (fd < 0) {
+    // A file system or a kernel that knows no unnamed files.
+    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
+    throw Failure{failureCodeFor(errno)};
+  }
+  adopt(fd, recordLength, RecordAccess::ReadWrite);
+  osCalls().fchmod(fd_, permissions);
+  return true;
+}
+
+void RandomAccessFile::linkAs(const std::string& path) {
+  if (fd_ < 0) throw Failure{kBadFileNameOrNumber};
+  writeGathered();
+  // The descriptor's entry under /proc names the file itself; linking it
+  // needs no more rights than creating a file in the directory.
+  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  while (osCalls().linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+    if (errno != EINTR) throw Failure{failureCodeFor(errno)};
+  }
+}
+
+void RandomAccessFile::createInMemory(int recordLength) {
+  if (fd_ >= 0) throw Failure{kFileAlreadyOpen};
+  checkRecordLength(recordLength);
+  const int fd = ::memfd_create("tallimor", MFD_CLOEXEC);
+  if (fd < 0) throw Failure{failureCodeFor(errno)};
+  adopt(fd, recordLength, RecordAccess::ReadWrite);
+}
+
+std::string RandomAccessFile::contents() {
+  std::string bytes(static_cast<std::size_t>(length()), '\0');
+  bytes.resize(readAt(fd_, bytes.data(), bytes.size(), 0));
+  return bytes;
+}
+
 std::int64_t RandomAccessFile::fieldOffset(std::int64_t record, std::size_t fieldSize,
-                                          std::size_t at) const {
+                                           std::size_t at) const {
   if (fd_ < 0) throw Failure{kBadFileNameOrNumber};
   if (record < 1 || record > kLastRecord) throw Failure{kBadRecordNumber};
   if (at + fieldSize > static_cast<std::size_t>(recordLength_)) throw Failure{kBadRecordLength};
@@ -246,8 +295,8 @@ void RandomAccessFile::writeGathered() {
   gathered_.clear();
 }
 
-void RandomAccessFile::writeField(std::int64_t record, const unsigned char* bytes,
-                                  std::size_t size, std::size_t at) {
+void RandomAccessFile::writeField(std::int64_t record, const unsigned char* bytes, std::size_t size,
+                                  std::size_t at) {
   const std::int64_t offset = fieldOffset(record, size, at);
   if (access_ == RecordAccess::Read) throw Failure{kBadFileMode};
   windowHeld_ = 0;

@@ -46,6 +46,16 @@ class RandomAccessFile {
   // Creates a file that must not exist yet (a temporary file) for writing,
   // with the given permission bits where the file system keeps them.
   void createNew(const std::string& hostPath, int recordLength, mode_t permissions);
+  // Creates a file without a name in the directory, for writing; it is gone
+  // with its descriptor unless linkAs gives it a name. Returns false, and
+  // opens nothing, where the file system cannot make such a file.
+  bool createUnnamed(const std::string& directory, int recordLength, mode_t permissions);
+  // Gives a file made by createUnnamed the name path, which must not exist.
+  void linkAs(const std::string& path);
+  // Creates an empty file that lives in memory only, for writing and reading.
+  void createInMemory(int recordLength);
+  // Every byte of the file, in order.
+  std::string contents();
   bool isOpen() const { return fd_ >= 0; }
 
   // Fields of record r; beyond the end of the file they read as zero.
@@ -83,6 +93,8 @@ class RandomAccessFile {
   void readBytes(std::int64_t offset, unsigned char* bytes, std::size_t size);
   // Forgets what is known of the file's contents (a new file is opened).
   void resetBuffers();
+  // Takes over a descriptor just opened, after the checks every open makes.
+  void adopt(int fd, int recordLength, RecordAccess access);
 
   int fd_ = -1;
   int recordLength_ = 0;

@@ -47,6 +47,10 @@ void requireReadableFile(const std::string& path, std::string_view what) {
   if (S_ISDIR(info.st_mode)) {
     throw ToolError{path + ": cannot open the " + std::string(what) + ": it is a directory"};
   }
+  // A FIFO or a device would make the reading wait, or read what is no file.
+  if (!S_ISREG(info.st_mode)) {
+    throw ToolError{path + ": cannot open the " + std::string(what) + ": it is not a regular file"};
+  }
 }
 
 std::unique_ptr<ListRecord> loadDataFile(const std::string& path) {
@@ -76,6 +80,10 @@ void writeDataFileOf(const std::string& path, const std::vector<float>& values) 
 
   struct stat info {};
   const bool existed = ::lstat(path.c_str(), &info) == 0;
+  // Only a regular file is ever replaced; a device or a FIFO stays as it is.
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+    throw ToolError{path + ": cannot write the data file: it is not a regular file"};
+  }
   try {
     replaceDataFile(path, *list);
   } catch (const Failure& failure) {

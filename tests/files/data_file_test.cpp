@@ -5,10 +5,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -18,6 +21,8 @@
 #include "files/os_calls_guard.h"
 #include "support/failure_of.h"
 #include "support/sample_lists.h"
+#include "support/small_disk.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace tallimor {
@@ -358,6 +363,16 @@ TEST_F(DataFile, ASaveThatFinishedIsNotReportedFailedOverTheDirectoryFlush) {
   EXPECT_EQ(fileBytes(path()), fresh);
 }
 
+// An open that refuses every new file beside the target, named or not, as a
+// directory without write permission does; the target may still be written.
+int refusingNewFiles(const char* name, int flags, mode_t mode) {
+  if ((flags & O_EXCL) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+    errno = EACCES;
+    return -1;
+  }
+  return ::open(name, flags, mode);
+}
+
 TEST_F(DataFile, ADirectoryThatTakesNoNewFileGetsTheFileWrittenInPlace) {
   write(*threeValuesWithBands());
   const Bytes fresh = fileBytes(path());
@@ -368,13 +383,7 @@ TEST_F(DataFile, ADirectoryThatTakesNoNewFileGetsTheFileWrittenInPlace) {
     OsCallsGuard guard;
     // A new file beside the target is refused, as in a directory without
     // write permission; the target itself may still be written.
-    osCalls().open = [](const char* name, int flags, mode_t mode) {
-      if ((flags & O_EXCL) != 0) {
-        errno = EACCES;
-        return -1;
-      }
-      return ::open(name, flags, mode);
-    };
+    osCalls().open = refusingNewFiles;
     EXPECT_EQ(failureOf([&] { replaceDataFile(path(), *threeValuesWithBands()); }), 0);
   }
   EXPECT_EQ(fileBytes(path()), fresh) << "no record of the longer file is left";
@@ -385,6 +394,131 @@ TEST_F(DataFile, ReplacementInAMissingDirectoryIsPathNotFound) {
   EXPECT_EQ(failureOf([&] { replaceDataFile(dir_.file("none/MARKS.tmf"), *newList()); }),
             kPathNotFound);
   EXPECT_FALSE(std::filesystem::exists(dir_.file("none")));
+}
+
+}  // namespace
+}  // namespace tallimor
+
+namespace tallimor {
+namespace {
+
+// The bytes of a fresh data file of the list.
+Bytes dataFileImage(const ListRecord& list) {
+  const std::string bytes = dataFileBytes(list);
+  return {bytes.begin(), bytes.end()};
+}
+
+// A list of every value the list can hold.
+std::unique_ptr<ListRecord> fullList() {
+  auto list = newList();
+  list->dataCount = kListCapacity;
+  for (int i = 1; i <= kListCapacity; ++i) list->DataList[static_cast<std::size_t>(i)] = 1.5F * i;
+  return list;
+}
+
+TEST_F(DataFile, WrittenInPlaceOnAFullDiskTheOldFileStaysWhole) {
+  testing::SmallDisk disk(dir_.file("disk"), "256k");
+  TALLIMOR_REQUIRE_MOUNTED(disk);
+  const std::string target = disk.file("MARKS.tmf");
+  replaceDataFile(target, *threeValuesWithBands());
+  const Bytes old = fileBytes(target);
+  {
+    OsCallsGuard guard;
+    osCalls().open = refusingNewFiles;
+    // The full list needs 1.28 MB, far more than the disk has.
+    EXPECT_EQ(failureOf([&] { replaceDataFile(target, *fullList()); }), kDiskFull);
+    EXPECT_EQ(fileBytes(target), old);
+    // What fits is written, and the disk has its room back for it.
+    auto bigger = newList();
+    bigger->dataCount = 100;
+    EXPECT_EQ(failureOf([&] { replaceDataFile(target, *bigger); }), 0);
+    EXPECT_EQ(fileBytes(target), dataFileImage(*bigger));
+  }
+  EXPECT_EQ(namesIn(disk.path()), std::vector<std::string>{"MARKS.tmf"});
+}
+
+TEST_F(DataFile, ReplacementNeverReplacesAFifoOrADevice) {
+  for (const testing::SpecialFile& special : testing::kSpecialFiles) {
+    SCOPED_TRACE(special.what);
+    const std::string target = dir_.file(special.what);
+    if (!testing::makeSpecialFile(target, special.type)) continue;
+    EXPECT_EQ(failureOf([&] { replaceDataFile(target, *newList()); }), kPathFileAccessError);
+    struct stat info {};
+    ASSERT_EQ(::lstat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & S_IFMT, special.type);
+  }
+  EXPECT_EQ(namesIn(dir_.path()).size(), geteuid() == 0 ? 2U : 1U) << "no temporary is left";
+}
+
+// The target, swapped for a FIFO while the new file is flushed.
+std::string swappedTarget;
+
+TEST_F(DataFile, ARenameNeverLandsOnWhatTookTheFilesPlace) {
+  write(*threeValuesWithBands());
+  swappedTarget = path();
+  {
+    OsCallsGuard guard;
+    osCalls().fsync = [](int fd) {
+      ::unlink(swappedTarget.c_str());
+      ::mkfifo(swappedTarget.c_str(), 0666);
+      return ::fsync(fd);
+    };
+    EXPECT_EQ(failureOf([&] { replaceDataFile(path(), *newList()); }), kPathFileAccessError);
+  }
+  EXPECT_EQ(std::filesystem::status(path()).type(), std::filesystem::file_type::fifo);
+  EXPECT_EQ(namesIn(dir_.path()), std::vector<std::string>{"MARKS.tmf"});
+}
+
+// Tells the parent that the save is under way, then waits to be killed.
+int readyPipe = -1;
+int stallingFsync(int) {
+  const char ready = 1;
+  (void)::write(readyPipe, &ready, 1);
+  for (;;) ::pause();
+}
+
+TEST_F(DataFile, ASaveKilledHalfWayLeavesNoTemporaryFile) {
+  write(*threeValuesWithBands());
+  const Bytes old = fileBytes(path());
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t saver = ::fork();
+  ASSERT_GE(saver, 0);
+  if (saver == 0) {
+    readyPipe = ready[1];
+    osCalls().fsync = stallingFsync;
+    replaceDataFile(path(), *fullList());
+    ::_exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+  ::kill(saver, SIGKILL);
+  ::waitpid(saver, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(fileBytes(path()), old);
+  EXPECT_EQ(namesIn(dir_.path()), std::vector<std::string>{"MARKS.tmf"});
+}
+
+TEST_F(DataFile, TheNextSaveRemovesTemporariesOfProcessesThatNoLongerRun) {
+  const pid_t gone = ::fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) ::_exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string stale = ".MARKS.tmf.~" + std::to_string(gone) + "-0";
+  const std::string running = ".OTHER.tmf.~" + std::to_string(getppid()) + "-3";
+  const std::vector<std::string> kept = {".MARKS.tmf.~notes", ".OTHER.tmf.~" + std::to_string(gone),
+                                         running, "x.~" + std::to_string(gone) + "-1"};
+  writeBytes(dir_.file(stale), Bytes(1000, 7));
+  for (const std::string& name : kept) writeBytes(dir_.file(name), {1});
+  std::filesystem::create_directory(dir_.file(".DIR.tmf.~" + std::to_string(gone) + "-0"));
+
+  replaceDataFile(path(), *newList());
+  std::vector<std::string> expected = kept;
+  expected.push_back(".DIR.tmf.~" + std::to_string(gone) + "-0");  // only files are removed
+  expected.push_back("MARKS.tmf");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(namesIn(dir_.path()), expected);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "files/record_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -13,6 +14,8 @@
 
 #include "console/failure.h"
 #include "support/failure_of.h"
+#include "support/small_disk.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace tallimor {
@@ -178,10 +181,42 @@ TEST_F(RecordFile, SystemFailuresCarryTheirCodes) {
   EXPECT_EQ(openCode(dir_.file("missing/r.dat"), RecordAccess::Read), kPathNotFound);
   EXPECT_EQ(openCode(dir_.path(), RecordAccess::Read), kPathFileAccessError);
   EXPECT_EQ(openCode(dir_.path(), RecordAccess::Write), kPathFileAccessError);
+}
 
-  RandomAccessFile full("/dev/full", 128, RecordAccess::Write);
-  EXPECT_EQ(failureOf([&] { full.writeSingle(1, 1); }), kDiskFull);
-  full.close();
+TEST_F(RecordFile, AFullDiskIsDiskFull) {
+  testing::SmallDisk disk(dir_.file("disk"), "64k");
+  TALLIMOR_REQUIRE_MOUNTED(disk);
+  RandomAccessFile file(disk.file("r.dat"), 128, RecordAccess::Write);
+  const int code = failureOf([&] {
+    for (int record = 1; record <= 2048; ++record) file.writeSingle(record, 1);
+    file.sync();
+  });
+  EXPECT_EQ(code, kDiskFull);
+  EXPECT_EQ(failureOf([&] { file.close(); }), 0);
+}
+
+using testing::kSpecialFiles;
+using testing::makeSpecialFile;
+using testing::SpecialFile;
+
+TEST_F(RecordFile, OnlyARegularFileIsOpenedAndNothingWaits) {
+  for (const SpecialFile& special : kSpecialFiles) {
+    SCOPED_TRACE(special.what);
+    const std::string name = dir_.file(special.what);
+    if (!makeSpecialFile(name, special.type)) continue;
+    for (const RecordAccess access :
+         {RecordAccess::Read, RecordAccess::Write, RecordAccess::ReadWrite}) {
+      EXPECT_EQ(failureOf([&] { RandomAccessFile file(name, 128, access); }), kPathFileAccessError);
+    }
+    struct stat info {};
+    ASSERT_EQ(::lstat(name.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & S_IFMT, special.type) << "the node is left as it was";
+  }
+  // A link to a FIFO is no regular file either.
+  ASSERT_EQ(::mkfifo(dir_.file("fifo").c_str(), 0666), 0);
+  std::filesystem::create_symlink("fifo", path());
+  EXPECT_EQ(failureOf([&] { RandomAccessFile file(path(), 128, RecordAccess::Read); }),
+            kPathFileAccessError);
 }
 
 TEST_F(RecordFile, ReadOnlyFilesAndDirectoriesAreDenied) {

@@ -2,6 +2,7 @@
 // against the program's own sum-up on the same files, import refusals that
 // write nothing, and export then import giving back the program's bytes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "files/settings_file.h"
 #include "stats/sum_up.h"
 #include "support/sample_lists.h"
+#include "support/special_files.h"
 #include "support/temp_dir.h"
 #include "tool_fixtures.h"
 #include "tool_process.h"
@@ -141,6 +143,44 @@ TEST_F(ToolCommand, ASumBeyondTheSingleRangeIsOneLineAndExitOne) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "tallimor-tool: " + file("BIG.TMF") +
                               ": the sum of the values leaves the single-precision range\n");
+  }
+}
+
+TEST_F(ToolCommand, FifosAndDevicesAreRefusedAtOnceAndLeftAsTheyAre) {
+  writeProgramFile(file("A.TMF"), *listOf({1}));
+  const std::string in = textFile("in.txt", "1\n");
+  ASSERT_EQ(::mkfifo(file("FIFO.TMF").c_str(), 0666), 0);
+  const std::string fifo = file("FIFO.TMF");
+  const std::string device = file("NULLDEV.TMF");
+  const bool deviceMade = testing::makeSpecialFile(device, S_IFCHR);
+  const std::string notRegular = ": it is not a regular file";
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  std::vector<Case> cases = {
+      {{"show", fifo}, fifo + ": cannot open the data file" + notRegular},
+      {{"sum", fifo}, fifo + ": cannot open the data file" + notRegular},
+      {{"export", fifo}, fifo + ": cannot open the data file" + notRegular},
+      {{"sum", file("A.TMF"), "--settings", fifo},
+       fifo + ": cannot open the settings file" + notRegular},
+      {{"import", in, "-o", fifo}, fifo + ": cannot write the data file" + notRegular},
+  };
+  if (deviceMade) {
+    cases.push_back(
+        {{"import", in, "-o", device}, device + ": cannot write the data file" + notRegular});
+    cases.push_back({{"show", device}, device + ": cannot open the data file" + notRegular});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    const ToolResult result = runToolProcess(c.args);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tallimor-tool: " + c.err + "\n");
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  if (deviceMade) {
+    EXPECT_TRUE(std::filesystem::is_character_file(device));
   }
 }
 
