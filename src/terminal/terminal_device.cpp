@@ -85,6 +85,18 @@ void installSignalHandlers() {
   for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &fatal, nullptr);
 }
 
+// Ctrl-S and Ctrl-Q are keys here, not the terminal's flow control: left
+// on, Ctrl-S would stop all output until a Ctrl-Q nobody knows to type.
+// Recorded as the program's mode, so it holds again after Ctrl-Z and fg and
+// after a started program; endwin and the rescue put back the modes found.
+void flowControlOff() {
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+  def_prog_mode();
+}
+
 int translateByte(int c) {
   switch (c) {
     case '\r':
@@ -146,6 +158,7 @@ TerminalDevice::TerminalDevice() : shown_(std::make_unique<TextScreen>()) {
   cbreak();
   noecho();
   nonl();
+  flowControlOff();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
   idlok(stdscr, TRUE);

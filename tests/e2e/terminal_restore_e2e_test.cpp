@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -105,6 +104,48 @@ TEST_F(TerminalRestoreE2eTest, CtrlZSuspendsWithTheTerminalRestoredAndFgRedraws)
   ASSERT_TRUE(terminal->waitForRow(6, " 2  :  43"));
 }
 
+// Ctrl-S is no flow control while the program runs, before a suspend and
+// after it; the shell gets its flow control back at the stop and the end.
+TEST_F(TerminalRestoreE2eTest, CtrlSFreezesNothingAndTheShellKeepsItsFlowControl) {
+  ASSERT_NO_FATAL_FAILURE(startShell());
+  // The answers are built by the shell, so the typed line never reads as one.
+  const std::string flowControl = "echo Flow-$(stty -a | tr ' ' '\\n' | grep -cx ixon)";
+  enterLine(flowControl);
+  ASSERT_TRUE(terminal->waitForText("Flow-1")) << "the pane starts with flow control on";
+  enterLine("clear; s0=$(stty -g)");
+  enterLine(kProgram);
+  ASSERT_NO_FATAL_FAILURE(reachMainScreen());
+  terminal->press({"C-s"});
+  enterLine("42");
+  ASSERT_TRUE(terminal->waitForRow(5, " 1  :  42"));
+
+  terminal->press({"C-z"});
+  ASSERT_TRUE(terminal->waitForText("Stopped"));
+  enterLine("clear; " + flowControl);
+  ASSERT_TRUE(terminal->waitForText("Flow-1"));
+  enterLine("fg");
+  ASSERT_TRUE(terminal->waitForRow(5, " 1  :  42"));
+  terminal->press({"C-s"});
+  enterLine("43");
+  ASSERT_TRUE(terminal->waitForRow(6, " 2  :  43"));
+
+  enterLine("file");
+  ASSERT_TRUE(terminal->waitForText(" 7. Exit The Program"));
+  terminal->type("7");
+  ASSERT_TRUE(terminal->waitForText(" Save it now? Y/N/C(cancel)"));
+  terminal->type("n");
+  ASSERT_TRUE(terminal->waitFor(
+      "the shell's prompt after the end",
+      [](const std::vector<std::string>& rows) {
+        auto last =
+            std::find_if(rows.rbegin(), rows.rend(), [](const auto& r) { return !r.empty(); });
+        return last != rows.rend() && *last == "PROMPT$";
+      },
+      20000));
+  enterLine("echo Settings-$([ \"$(stty -g)\" = \"$s0\" ] && echo same || echo changed)");
+  ASSERT_TRUE(terminal->waitForText("Settings-same"));
+}
+
 TEST_F(TerminalRestoreE2eTest, TooSmallTerminalShowsANoticeUntilMadeLargeAgain) {
   startProgram();
   ASSERT_NO_FATAL_FAILURE(reachMainScreen());
@@ -142,7 +183,8 @@ TEST_F(TerminalRestoreE2eTest, AFatalSignalStillGivesTheTerminalBack) {
   const std::string script = terminal->format("#{pane_pid}");
   CommandResult supervisor = runCommand({"pgrep", "-P", script, "-x", "tallimor"});
   ASSERT_EQ(supervisor.status, 0);
-  while (!supervisor.output.empty() && supervisor.output.back() == '\n') supervisor.output.pop_back();
+  while (!supervisor.output.empty() && supervisor.output.back() == '\n')
+    supervisor.output.pop_back();
   ASSERT_EQ(runCommand({"pkill", "-SEGV", "-P", supervisor.output, "-x", "tallimor"}).status, 0);
 
   // The crash screen, then the restart; leaving the new instance leaves all.
