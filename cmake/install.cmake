@@ -1,18 +1,75 @@
-# Installation: the program, its two help programs and the companion command
-# side by side in bin/ (the program finds its help programs and itself next
-# to its own executable), the manual pages in man1/, and a Debian package of
-# the same through CPack (`cpack -G DEB` in the build directory).
+# Installation: the program and the companion command in bin/, the two help
+# programs (the program's own parts, not commands) in lib/tallimor/, where
+# the program looks for them first, the manual pages and the changelog
+# compressed, the licence as the copyright file; and a Debian package of the
+# same through CPack (`cpack -G DEB` in the build directory).
 include(GNUInstallDirs)
 
-install(TARGETS tallimor tallimor-help tallimor-entry-help tallimor-tool
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-file(GLOB tallimor_manual_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/*.1)
-install(FILES ${tallimor_manual_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+set(TALLIMOR_HELPER_DIR lib/tallimor CACHE STRING
+    "Where the help programs are installed, relative to the prefix")
+set(TALLIMOR_MAINTAINER "The Tallimor developers <tallimor@example.org>" CACHE STRING
+    "The package's maintainer, as \"Name <address>\"")
+# The way from the program's directory to its help programs, which stays the
+# same whatever prefix the installation is moved to.
+file(RELATIVE_PATH TALLIMOR_HELPERS_FROM_PROGRAM /prefix/${CMAKE_INSTALL_BINDIR}
+     /prefix/${TALLIMOR_HELPER_DIR})
+target_compile_definitions(tallimor PRIVATE
+                           TALLIMOR_HELPERS_FROM_PROGRAM="${TALLIMOR_HELPERS_FROM_PROGRAM}")
+
+install(TARGETS tallimor tallimor-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tallimor-help tallimor-entry-help RUNTIME DESTINATION ${TALLIMOR_HELPER_DIR})
+
+# gzip -9n: the best compression and no name or time stamp in the archive,
+# so the same sources always give the same bytes.
+function(tallimor_gzipped source output)
+  add_custom_command(OUTPUT ${output} COMMAND gzip -9n -c ${source} > ${output}
+                     DEPENDS ${source} VERBATIM)
+endfunction()
+
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/man ${CMAKE_BINARY_DIR}/doc)
+set(compressed)
+file(GLOB manual_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/man/*.1)
+foreach(page ${manual_pages})
+  get_filename_component(name ${page} NAME)
+  tallimor_gzipped(${page} ${CMAKE_BINARY_DIR}/man/${name}.gz)
+  list(APPEND compressed ${CMAKE_BINARY_DIR}/man/${name}.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/man/${name}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+tallimor_gzipped(${PROJECT_SOURCE_DIR}/packaging/changelog ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+add_custom_target(tallimor_documents ALL DEPENDS ${compressed} ${CMAKE_BINARY_DIR}/doc/changelog.gz)
+install(FILES ${CMAKE_BINARY_DIR}/doc/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The copyright file in Debian's machine-readable form, its licence text the
+# root LICENSE's (a blank line becomes " .", every line is indented).
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence_text)
+string(STRIP "${licence_text}" licence_text)
+string(REPLACE "\n\n" "\n.\n" licence_text "${licence_text}")
+string(REPLACE "\n" "\n " licence_text "${licence_text}")
+file(WRITE ${CMAKE_BINARY_DIR}/doc/copyright
+     "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+     "Upstream-Name: Tallimor\n\n"
+     "Files: *\n"
+     "Copyright: 2026 The Tallimor developers\n"
+     "License: Expat\n ${licence_text}\n")
+install(FILES ${CMAKE_BINARY_DIR}/doc/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 set(CPACK_PACKAGE_NAME tallimor)
-set(CPACK_PACKAGE_VENDOR "The Tallimor team")
-set(CPACK_PACKAGE_CONTACT "The Tallimor team <tallimor@localhost>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Keep, sum up, save and print the marks of a class")
+set(CPACK_PACKAGE_VENDOR "The Tallimor developers")
+set(CPACK_PACKAGE_CONTACT "${TALLIMOR_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "keep, sum up, save and print the marks of a class")
+# The extended description; CPack puts the summary above it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Tallimor keeps one list of up to 10000 numbers, typically the marks of a
+class, in a full-screen text-mode program: values are typed one by one,
+amended, sorted, deleted and inserted, summed up (sum, average, how many lie
+at or above and below it, and how many fall between thresholds you set),
+saved to and loaded from its own data files, previewed and printed through
+the system print spooler. A supervising process saves the list should the
+program crash or lose its terminal, and offers it again at the next start.
+.
+tallimor-tool shows, sums up, exports and imports the same data files on
+the command line.")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)

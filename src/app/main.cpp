@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/command_line.h"
+#include "app/program_location.h"
 #include "console/console.h"
 #include "console/failure.h"
 #include "edit/edit_menu.h"
@@ -31,17 +32,6 @@
 namespace {
 
 using namespace tallimor;
-
-// The directory this executable lives in: the help programs sit beside it,
-// and the restart after a crash starts this very file again.
-std::string programDirectory() {
-  char path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length <= 0) return ".";
-  std::string full(path, static_cast<std::size_t>(length));
-  std::size_t slash = full.rfind('/');
-  return slash == std::string::npos ? "." : full.substr(0, slash);
-}
 
 std::string startDirectory() {
   char path[PATH_MAX];
@@ -168,7 +158,9 @@ int main(int argc, char** argv) {
   if (const std::optional<int> answered = answerCommandLine({argv + 1, argv + argc})) {
     return *answered;
   }
-  const ShellSetup setup{programDirectory(), startDirectory()};
+  const std::string program = programDirectory(argv[0]);
+  const ShellSetup setup{program, startDirectory(),
+                         helperDirectory(program, TALLIMOR_HELPERS_FROM_PROGRAM)};
   SupervisorHandling handling;
   handling.crashWithTerminal = [&setup](Workspace& ws, int code) {
     return crashWithTerminal(setup, ws, code);

@@ -12,6 +12,8 @@ namespace tallimor {
 namespace {
 
 constexpr std::string_view kBadCommand = "Bad command or file name";
+// The program's own executable; the other names stand for its help programs.
+constexpr std::string_view kProgramExecutable = "tallimor";
 
 std::string upper(std::string_view text) {
   std::string out(text);
@@ -43,7 +45,7 @@ std::string CommandInterpreter::executableFor(std::string_view programName) {
   static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kPrograms{{
       {"TM15_H", "tallimor-help"},
       {"RNK_HELP", "tallimor-entry-help"},
-      {"TM15", "tallimor"},
+      {"TM15", kProgramExecutable},
   }};
   std::string name = upper(programName);
   if (name.size() > 4 && name.ends_with(".EXE")) name.resize(name.size() - 4);
@@ -51,6 +53,16 @@ std::string CommandInterpreter::executableFor(std::string_view programName) {
     if (name == dosName) return std::string(executable);
   }
   return "";
+}
+
+std::string CommandInterpreter::pathFor(std::string_view programName) const {
+  const std::string executable = executableFor(programName);
+  if (executable.empty()) return "";
+  const bool helper = executable != kProgramExecutable;
+  std::string path =
+      helper && !setup_.helperDirectory.empty() ? setup_.helperDirectory : setup_.programDirectory;
+  if (!path.empty() && path.back() != '/') path += '/';
+  return path + executable;
 }
 
 void CommandInterpreter::run(std::string_view commandLine, TextScreen& screen, Device& device) {
@@ -68,13 +80,8 @@ void CommandInterpreter::run(std::string_view commandLine, TextScreen& screen, D
     deleteFile(screen, trim(argument), setup_.driveDirectory);
     return;
   }
-  std::string executable = executableFor(word);
-  if (!executable.empty()) {
-    std::string path = setup_.programDirectory;
-    if (!path.empty() && path.back() != '/') path += '/';
-    path += executable;
-    if (device.runProgram(path, {})) return;
-  }
+  std::string path = pathFor(word);
+  if (!path.empty() && device.runProgram(path, {})) return;
   if (screen.column() != 1) screen.lineEnd();
   screen.writeRaw(kBadCommand);
   screen.lineEnd();

@@ -14,11 +14,13 @@
 namespace tallimor {
 
 struct ShellSetup {
-  // Where the program's executables (the help programs, the program itself)
-  // are installed.
+  // Where the program itself is installed (the restart starts it from there).
   std::string programDirectory;
   // The directory the program was started in: it plays the current drive.
   std::string driveDirectory;
+  // Where the help programs are installed; empty when they sit beside the
+  // program.
+  std::string helperDirectory{};
 };
 
 class CommandInterpreter {
@@ -33,6 +35,10 @@ class CommandInterpreter {
   // The executable that a program name of a command line stands for, or ""
   // when the name is not one of the program's own.
   static std::string executableFor(std::string_view programName);
+
+  // The full path of the executable a program name stands for, from the
+  // directory its kind is installed in, or "" for a name not the program's.
+  std::string pathFor(std::string_view programName) const;
 
  private:
   ShellSetup setup_;

@@ -61,10 +61,14 @@ int failureCodeFor(int err) {
     case ENXIO:
     case ENODEV:
       return kDeviceUnavailable;
+#ifdef ENOMEDIUM  // Linux's names for a drive without its medium
     case ENOMEDIUM:
       return kDiskNotReady;
+#endif
+#ifdef EMEDIUMTYPE
     case EMEDIUMTYPE:
       return kDiskMediaError;
+#endif
     default:  // EIO and whatever else the disk can report
       return kDeviceIoError;
   }

@@ -3,7 +3,6 @@
 
 #include <signal.h>
 #include <sys/mman.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <thread>
 
 #include "console/failure.h"
+#include "system/process_ties.h"
 
 namespace tallimor {
 namespace {
@@ -227,7 +227,7 @@ Workspace& startSupervised(const SupervisorHandling& handling) {
   supervisorPid = getpid();
   terminalModesKept = tcgetattr(STDIN_FILENO, &terminalModes) == 0;
   // Orphans of the program come to the supervisor rather than to init.
-  prctl(PR_SET_CHILD_SUBREAPER, 1);
+  adoptDescendantOrphans();
   const pid_t child = fork();
   if (child < 0) {
     restoreProgramSignals();

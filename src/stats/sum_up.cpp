@@ -12,7 +12,8 @@
 
 // Each partial sum must be rounded to single precision, so 16777216 + 1 stays
 // 16777216: the arithmetic below may not run in a wider type.
-static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated as float");
+static_assert(FLT_EVAL_METHOD == 0,
+              "float arithmetic must be evaluated as float (on 32-bit x86: -msse2 -mfpmath=sse)");
 
 namespace tallimor {
 namespace {

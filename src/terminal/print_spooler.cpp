@@ -14,6 +14,7 @@
 #include <system_error>
 
 #include "console/failure.h"
+#include "system/close_on_exec_pipe.h"
 #include "terminal/program_start.h"
 
 namespace tallimor {
@@ -128,7 +129,7 @@ int PrintSpooler::beginJob() {
 
 int PrintSpooler::beginLp() {
   int job[2];
-  if (pipe2(job, O_CLOEXEC) != 0) return kDeviceUnavailable;
+  if (closeOnExecPipe(job) != 0) return kDeviceUnavailable;
   const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
   const pid_t child = devNull < 0 ? -1 : startProgram(lpArguments(), ProgramLookup::SearchPath, [&] {
     // Its own process group, so keys meant for this program never reach it;

@@ -1,11 +1,12 @@
 // Starting a program and waiting for it.
 #include "terminal/program_start.h"
 
-#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "system/close_on_exec_pipe.h"
 
 namespace tallimor {
 
@@ -20,7 +21,7 @@ pid_t startProgram(const std::vector<std::string>& args, ProgramLookup lookup,
   argv.push_back(nullptr);
 
   int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return -1;
+  if (closeOnExecPipe(report) != 0) return -1;
   const pid_t child = fork();
   if (child == 0) {
     if (prepare) prepare();

@@ -6,7 +6,6 @@
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -21,6 +20,7 @@
 
 #include "console/failure.h"
 #include "console/keys.h"
+#include "system/process_ties.h"
 #include "terminal/code_page.h"
 #include "terminal/colour_map.h"
 #include "terminal/key_sequence.h"
@@ -407,7 +407,7 @@ bool TerminalDevice::runProgram(const std::string& path, const std::vector<std::
   const pid_t child = startProgram(argv, ProgramLookup::Path, [parent] {
     // The started program must not outlive this one on the terminal: it is
     // told to stop when this process dies, however it dies.
-    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    signalOnParentDeath(SIGTERM);
     if (getppid() != parent) _exit(127);
   });
   const bool started = child > 0;

@@ -155,6 +155,17 @@ TEST_F(ConsoleTest, TheInterpreterRunsTheProgramsOwnExecutablesOnly) {
   EXPECT_EQ(console.cursorRow(), 4);
 }
 
+TEST(CommandInterpreterTest, HelpProgramsComeFromTheirOwnDirectoryAndTheProgramFromItsOwn) {
+  const CommandInterpreter installed(ShellSetup{"/usr/bin", "/tmp", "/usr/lib/tallimor/"});
+  EXPECT_EQ(installed.pathFor("TM15_H.EXE"), "/usr/lib/tallimor/tallimor-help");
+  EXPECT_EQ(installed.pathFor("rnk_help"), "/usr/lib/tallimor/tallimor-entry-help");
+  EXPECT_EQ(installed.pathFor("TM15.EXE"), "/usr/bin/tallimor");
+  EXPECT_EQ(installed.pathFor("TM16.EXE"), "");
+  const CommandInterpreter built(ShellSetup{"/src/build", "/tmp"});
+  EXPECT_EQ(built.pathFor("TM15_H.EXE"), "/src/build/tallimor-help");
+  EXPECT_EQ(built.pathFor("TM15.EXE"), "/src/build/tallimor");
+}
+
 TEST_F(ConsoleTest, AWaitPresentsTheFrameBuiltSoFar) {
   console.printText("shown");
   device.type("x");

@@ -1,5 +1,6 @@
 // The program as `cmake --install` leaves it: moved to another prefix, it
-// still finds its help programs beside itself, and its manual page is there.
+// still finds its help programs in lib/tallimor/, and its manual pages are
+// there.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,9 +18,10 @@ TEST_F(InstalledProgramE2eTest, RunsItsHelpProgramsFromWhereverItIsInstalled) {
   CommandResult installed =
       runCommand({"cmake", "--install", TALLIMOR_BUILD_DIR, "--prefix", prefix});
   ASSERT_EQ(installed.status, 0) << installed.output;
-  for (const char* file : {"bin/tallimor", "bin/tallimor-help", "bin/tallimor-entry-help",
-                           "bin/tallimor-tool", "share/man/man1/tallimor.1",
-                           "share/man/man1/tallimor-tool.1"}) {
+  for (const char* file :
+       {"bin/tallimor", "lib/tallimor/tallimor-help", "lib/tallimor/tallimor-entry-help",
+        "bin/tallimor-tool", "share/man/man1/tallimor.1.gz", "share/man/man1/tallimor-tool.1.gz",
+        "share/doc/tallimor/copyright", "share/doc/tallimor/changelog.gz"}) {
     EXPECT_TRUE(std::filesystem::exists(prefix + "/" + file)) << file;
   }
 

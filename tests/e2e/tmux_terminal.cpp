@@ -14,6 +14,8 @@
 #include <sstream>
 #include <thread>
 
+#include "e2e/session_processes.h"
+
 namespace tallimor::e2e {
 namespace {
 
@@ -181,32 +183,6 @@ void TmuxTerminal::start(const std::string& shellCommand) {
                                 "TALLIMOR_SOUND=off", shellCommand});
   if (started.status != 0) ADD_FAILURE() << "tmux new-session failed: " << started.output;
 }
-
-namespace {
-
-// Whether any process still belongs to the session.
-bool sessionAlive(pid_t session) {
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    const std::string name = entry.path().filename().string();
-    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    std::getline(stat, line);
-    // The fields after the command name: state, parent, group, session.
-    const std::size_t close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    std::istringstream fields(line.substr(close + 1));
-    std::string state;
-    pid_t parent = 0;
-    pid_t group = 0;
-    pid_t member = 0;
-    fields >> state >> parent >> group >> member;
-    if (member == session && state != "Z") return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 void TmuxTerminal::close() {
   if (socket_.empty()) return;

@@ -1,0 +1,47 @@
+// The running executable's path: /proc/self/exe on Linux, argv[0] resolved
+// through PATH everywhere else (and on a Linux without /proc).
+#include "system/own_executable.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+
+namespace tallimor {
+namespace {
+
+// The path with every link resolved, or "" when it names nothing.
+std::string realPath(const std::string& path) {
+  char resolved[PATH_MAX];
+  return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : std::string();
+}
+
+}  // namespace
+
+std::string executableFromArgument(const std::string& firstArgument,
+                                   const std::string& searchPath) {
+  if (firstArgument.empty()) return "";
+  if (firstArgument.find('/') != std::string::npos) return realPath(firstArgument);
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t colon = searchPath.find(':', start);
+    std::string directory = searchPath.substr(start, colon - start);
+    if (directory.empty()) directory = ".";  // an empty entry is the current directory
+    const std::string candidate = directory + "/" + firstArgument;
+    if (access(candidate.c_str(), X_OK) == 0) return realPath(candidate);
+    if (colon == std::string::npos) return "";
+    start = colon + 1;
+  }
+}
+
+std::string ownExecutable(const char* firstArgument) {
+#ifdef __linux__
+  const std::string kernels = realPath("/proc/self/exe");
+  if (!kernels.empty()) return kernels;
+#endif
+  const char* searchPath = std::getenv("PATH");
+  return executableFromArgument(firstArgument != nullptr ? firstArgument : "",
+                                searchPath != nullptr ? searchPath : "/usr/bin:/bin");
+}
+
+}  // namespace tallimor

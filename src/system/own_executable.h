@@ -1,0 +1,20 @@
+// Where the running executable lives. Linux tells it through its own link
+// to the file; elsewhere the first argument is resolved the way the shell
+// that started the program found it.
+#pragma once
+
+#include <string>
+
+namespace tallimor {
+
+// The real path of the running executable (every link resolved), or "" when
+// it cannot be found out.
+std::string ownExecutable(const char* firstArgument);
+
+// The first argument resolved as a shell does: a name holding a slash is
+// taken as it stands, any other is looked up in the directories of
+// searchPath (colon-separated, as PATH); the real path of what was found, or
+// "" for nothing.
+std::string executableFromArgument(const std::string& firstArgument, const std::string& searchPath);
+
+}  // namespace tallimor
