@@ -8,6 +8,7 @@
 #include "console/failure.h"
 #include "console/keys.h"
 #include "console/number_form.h"
+#include "console/shell_commands.h"
 #include "console/tune.h"
 #include "console/typed_item.h"
 
@@ -177,6 +178,16 @@ void Console::playTune(std::string_view music) {
 void Console::runShell(std::string_view commandLine) {
   present();
   shell_.run(commandLine, screen_, device_);
+}
+
+void Console::listFiles(std::string_view dosDirectory, std::string_view pattern) {
+  present();
+  listDirectoryOf(screen_, dosDirectory, pattern, shell_.setup().driveDirectory);
+}
+
+void Console::deleteFile(const std::string& hostPath) {
+  present();
+  deleteHostFile(screen_, hostPath);
 }
 
 void Console::sendToPrinter(const std::string& bytes) {

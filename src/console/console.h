@@ -61,6 +61,11 @@ class Console {
   // Devices.
   void playTune(std::string_view music);
   void runShell(std::string_view commandLine);
+  // The interpreter's listing and deletion for a path the caller has already
+  // taken apart or resolved: used exactly as given, never read again out of
+  // a command line, where blanks and quotes would change what it names.
+  void listFiles(std::string_view dosDirectory, std::string_view pattern);
+  void deleteFile(const std::string& hostPath);
   std::string dateText();
   std::string timeText();
   float randomUnit() { return random_.next(); }

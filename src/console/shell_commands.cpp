@@ -168,12 +168,17 @@ void writeNameColumns(TextScreen& screen, const std::vector<Listed>& files) {
 void listDirectory(TextScreen& screen, std::string_view pathAndPattern,
                    const std::string& driveDirectory) {
   const DosPathParts parts = splitDosPath(trimmed(pathAndPattern));
-  const std::string_view pattern = parts.name.empty() ? std::string_view("*") : parts.name;
+  listDirectoryOf(screen, parts.directory, parts.name, driveDirectory);
+}
+
+void listDirectoryOf(TextScreen& screen, std::string_view dosDirectory,
+                     std::string_view namePattern, const std::string& driveDirectory) {
+  const std::string_view pattern = namePattern.empty() ? std::string_view("*") : namePattern;
   screen.lineEnd();  // the interpreter's output begins on a fresh line
 
   std::string directory;
   try {
-    directory = hostPath(parts.directory, driveDirectory);
+    directory = hostPath(dosDirectory, driveDirectory);
   } catch (const Failure&) {
     writeLine(screen, kInvalidPathText);
     return;
@@ -184,7 +189,7 @@ void listDirectory(TextScreen& screen, std::string_view pathAndPattern,
     return;
   }
 
-  const std::string heading = " Directory of " + std::string(parts.directory);
+  const std::string heading = " Directory of " + std::string(dosDirectory);
   writeLine(screen, std::string_view(heading).substr(0, kLongestShownName));
   screen.lineEnd();
   if (files->empty()) {
@@ -208,6 +213,10 @@ void deleteFile(TextScreen& screen, std::string_view pathAndName,
     writeLine(screen, kInvalidPathText);
     return;
   }
+  deleteHostFile(screen, path);
+}
+
+void deleteHostFile(TextScreen& screen, const std::string& path) {
   // Wildcards are taken as part of the name: only the one named file goes.
   if (unlink(path.c_str()) == 0) return;
   const int err = errno;

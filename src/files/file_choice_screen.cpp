@@ -47,7 +47,7 @@ std::optional<FileChoice> chooseDataFile(Console& console, std::string_view titl
   choice.path = pathWithBackslash(console.inputLine(" File Path: ", true));
   console.printText(" File List (*.tmf)");
   console.printText(" ---------------------------");
-  console.runShell("dir " + choice.path + std::string(listPattern) + " /w");
+  console.listFiles(choice.path, listPattern);
 
   console.printText("");
   choice.name = typedFileName(console.inputLine(" File name: ", true));

@@ -28,14 +28,15 @@ void openFile(Console& console, Workspace& ws) {
   // From here on the old list is gone, whatever the user answers.
   newFile(ws);
   // Opening creates a missing file empty; a file of length 0 holds no list.
-  RandomAccessFile file(choice->hostPathIn(console.shellSetup().driveDirectory), kDataRecordLength,
-                        RecordAccess::Read);
+  // The path is resolved once: what is deleted again is the very file opened.
+  const std::string opened = choice->hostPathIn(console.shellSetup().driveDirectory);
+  RandomAccessFile file(opened, kDataRecordLength, RecordAccess::Read);
   if (file.length() == 0) {
     console.printText(" File not found or file is zero size. New it ? Y/N ");
     const std::string reply = console.inputLine("", true);
     if (reply == "n" || reply == "N") {
       file.close();
-      console.runShell("del " + choice->path + choice->name);
+      console.deleteFile(opened);
       return;
     }
   }

@@ -11,6 +11,7 @@
 #include "console/keys.h"
 #include "files/file_screen_fixture.h"
 #include "support/sample_lists.h"
+#include "support/special_files.h"
 
 namespace tallimor {
 namespace {
@@ -128,6 +129,32 @@ TEST(OpenScreen, ANameNotThereStartsANewListOrIsDeletedAgain) {
     if (c.kept) {
       EXPECT_EQ(fileBytes(s.drive.file("NEW.tmf")).size(), 0U);
     }
+  }
+}
+
+// The typed path is resolved once: the listing shows the directory it names
+// and "n" deletes the file the Open made there, not one that reading the
+// path again out of a command line would name (blanks dropped, case folded).
+TEST(OpenScreen, NoDeletesExactlyTheFileThisOpenMade) {
+  for (const char* typedPath : {"\" sub\"", "\" sub\\\"", "\"C:\\ sub\""}) {
+    SCOPED_TRACE(typedPath);
+    FileScreenRun s;
+    std::filesystem::create_directory(s.drive.file("sub"));
+    std::filesystem::create_directory(s.drive.file(" sub"));
+    const auto kept = listWithBands();
+    FileScreenRun::writeList(s.drive.file("sub/X.TMF"), *kept);
+    FileScreenRun::writeList(s.drive.file(" sub/SEEN.TMF"), *kept);
+    const Bytes keptBytes = fileBytes(s.drive.file("sub/X.TMF"));
+    s.typeOpen(typedPath, "x");
+    s.run.device.line("n");
+    s.runLoop();
+
+    const std::string listing = screenText(s.frameShowing(" File name: ?"));
+    EXPECT_NE(listing.find("SEEN.TMF"), std::string::npos);
+    EXPECT_EQ(listing.find("X.TMF"), std::string::npos);
+    EXPECT_TRUE(s.shown(" File not found or file is zero size. New it ? Y/N "));
+    EXPECT_EQ(fileBytes(s.drive.file("sub/X.TMF")), keptBytes);
+    EXPECT_EQ(namesIn(s.drive.file(" sub")), std::vector<std::string>{"SEEN.TMF"});
   }
 }
 
@@ -285,6 +312,33 @@ TEST(OpenScreen, RefusedFilesEndAtTheFileTrapUntouched) {
     EXPECT_EQ(namesIn(s.drive.path()), std::vector<std::string>{"BAD.TMF"});
     if (!c.directory) {
       EXPECT_EQ(fileBytes(s.drive.file("BAD.TMF")), c.bytes);
+    }
+  }
+}
+
+// A FIFO or a device under a data file's name is no file: Open and Save end
+// at the File I/O error screen at once, and the node stays as it was.
+TEST(OpenScreen, AFifoOrADeviceEndsOpenAndSaveAtTheFileTrap) {
+  for (const testing::SpecialFile& special : testing::kSpecialFiles) {
+    for (const bool saving : {false, true}) {
+      SCOPED_TRACE(std::string(special.what) + (saving ? " at Save" : " at Open"));
+      FileScreenRun s;
+      if (!testing::makeSpecialFile(s.drive.file("NODE.TMF"), special.type)) continue;
+      s.setList({1, 2});
+      if (saving) {
+        s.typeSave("", "node");
+      } else {
+        s.typeOpen("", "node");
+      }
+      s.run.device.key(' ');
+      s.runLoop();
+
+      EXPECT_TRUE(s.shown(" File I/O Error."));
+      EXPECT_FALSE(s.shown(saving ? " Save ready ." : " Loading ready ."));
+      struct stat info {};
+      ASSERT_EQ(::lstat(s.drive.file("NODE.TMF").c_str(), &info), 0);
+      EXPECT_EQ(info.st_mode & S_IFMT, special.type);
+      EXPECT_EQ(namesIn(s.drive.path()), std::vector<std::string>{"NODE.TMF"});
     }
   }
 }
