@@ -117,7 +117,12 @@ int PrintSpooler::endJob() {
 int PrintSpooler::beginJob() {
   switch (destination_.kind) {
     case PrinterDestination::Kind::File:
-      fd_ = open(destination_.name.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+      // A FIFO or a device is a real printer here (a pipe to a program, a
+      // line printer), so it is kept, but nothing waits for it: a FIFO
+      // without a reader or a device that is not ready fails at once, and a
+      // write it does not take in time ends as for lp.
+      fd_ = open(destination_.name.c_str(),
+                 O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
       return fd_ >= 0 ? 0 : kDeviceUnavailable;
     case PrinterDestination::Kind::Spooler:
       return beginLp();
@@ -131,14 +136,15 @@ int PrintSpooler::beginLp() {
   int job[2];
   if (closeOnExecPipe(job) != 0) return kDeviceUnavailable;
   const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
-  const pid_t child = devNull < 0 ? -1 : startProgram(lpArguments(), ProgramLookup::SearchPath, [&] {
-    // Its own process group, so keys meant for this program never reach it;
-    // its input is the job and its output goes nowhere near the screen.
-    setpgid(0, 0);
-    dup2(job[0], STDIN_FILENO);
-    dup2(devNull, STDOUT_FILENO);
-    dup2(devNull, STDERR_FILENO);
-  });
+  const pid_t child =
+      devNull < 0 ? -1 : startProgram(lpArguments(), ProgramLookup::SearchPath, [&] {
+        // Its own process group, so keys meant for this program never reach it;
+        // its input is the job and its output goes nowhere near the screen.
+        setpgid(0, 0);
+        dup2(job[0], STDIN_FILENO);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+      });
   close(job[0]);
   if (devNull >= 0) close(devNull);
   if (child < 0) {
@@ -162,7 +168,8 @@ int PrintSpooler::writeAll(std::string_view bytes) {
     }
     if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      // lp has not read what it was given yet.
+      // lp (or the FIFO's reader, or the device) has not taken what it was
+      // given yet.
       pollfd ready{fd_, POLLOUT, 0};
       const int left = msLeft(deadline);
       if (left == 0) return kDeviceTimeout;

@@ -4,7 +4,9 @@
 // refuses the job or hangs.
 #include "terminal/print_spooler.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -76,6 +78,32 @@ TEST(PrintSpooler, NoPrinterToReachIsUnavailable) {
   PrintSpooler noLp({}, "tallimor-no-such-lp");
   EXPECT_EQ(noLp.send("x"), kDeviceUnavailable);
   EXPECT_EQ(noLp.endJob(), 0);
+}
+
+TEST(PrintSpooler, AFifoIsAPrinterThatNeverMakesTheProgramWait) {
+  testing::TempDir dir;
+  const std::string fifo = dir.file("printer");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  const PrinterDestination destination{PrinterDestination::Kind::File, fifo};
+  {
+    PrintSpooler printer(destination, "lp", 200);
+    EXPECT_EQ(printer.send("x"), kDeviceUnavailable) << "nobody reads";
+  }
+  const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  {
+    PrintSpooler printer(destination, "lp", 200);
+    EXPECT_EQ(printer.send("job\r\n"), 0);
+    EXPECT_EQ(printer.endJob(), 0);
+    char got[8] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 5);
+    EXPECT_EQ(std::string(got, 5), "job\r\n");
+    // A reader that takes nothing more: the write stalls and times out.
+    EXPECT_EQ(printer.send(std::string(1 << 20, 'x')), kDeviceTimeout);
+    EXPECT_EQ(printer.endJob(), 0) << "the job is gone";
+  }
+  ::close(reader);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST(PrintSpooler, OneJobIsOneRunOfLpWithTheDestination) {
