@@ -72,10 +72,11 @@ void TextScreen::nextZone() { moveToNextZone(*this); }
 
 void TextScreen::tabTo(int column) { tabOnLine(*this, column); }
 
-std::string_view TextScreen::rowText(int row) const {
+std::string TextScreen::rowText(int row) const {
   const auto& cells = cells_[static_cast<std::size_t>(row - 1)];
-  for (std::size_t c = 0; c < cells.size(); ++c) rowBuffer_[c] = static_cast<char>(cells[c].ch);
-  return {rowBuffer_.data(), rowBuffer_.size()};
+  std::string text(cells.size(), ' ');
+  for (std::size_t c = 0; c < cells.size(); ++c) text[c] = static_cast<char>(cells[c].ch);
+  return text;
 }
 
 }  // namespace tallimor

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace tallimor {
@@ -70,13 +71,12 @@ class TextScreen {
   // How many times output has scrolled the text area since start.
   long scrollCount() const { return scrollCount_; }
   // The text of one row, trailing blanks kept (80 characters).
-  std::string_view rowText(int row) const;
+  std::string rowText(int row) const;
 
  private:
   void scrollUp();
 
   std::array<std::array<Cell, kScreenColumns>, kScreenRows> cells_{};
-  mutable std::array<char, kScreenColumns> rowBuffer_{};
   int row_ = 1;
   int column_ = 1;
   bool pending_ = false;

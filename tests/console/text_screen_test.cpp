@@ -23,6 +23,14 @@ TEST(TextScreen, FitRuleMovesALongTextToTheNextRow) {
   EXPECT_EQ(rowText(screen, 7), "xxxxx");
 }
 
+TEST(TextScreen, EachRowsTextIsItsOwnEvenWithinOneExpression) {
+  TextScreen screen;
+  screen.printText("first", Ending::LineEnd);
+  screen.printText("second", Ending::LineEnd);
+  EXPECT_NE(screen.rowText(1), screen.rowText(2));
+  EXPECT_EQ(screen.rowText(1).substr(0, 6) + screen.rowText(2).substr(0, 6), "first second");
+}
+
 TEST(TextScreen, AFullRowFollowedByALineEndTakesOneRow) {
   TextScreen screen;
   screen.printText(std::string(80, '='), Ending::LineEnd);
