@@ -31,10 +31,10 @@ bool makeNewStatistics(Console& console) {
 
 }  // namespace
 
-void computeSumUp(Workspace& ws, int divideCount, const DivideThresholds& thresholds) {
-  const auto value = [&ws](int i) { return ws.DataList[static_cast<std::size_t>(i)]; };
+void computeSumUp(ListRecord& list, int divideCount, const DivideThresholds& thresholds) {
+  const auto value = [&list](int i) { return list.DataList[static_cast<std::size_t>(i)]; };
   const auto threshold = [&thresholds](int k) { return thresholds[static_cast<std::size_t>(k)]; };
-  const int count = ws.dataCount;
+  const int count = list.dataCount;
 
   float sum = 0;
   for (int i = 1; i <= count; ++i) sum = value(i) + sum;
@@ -42,38 +42,38 @@ void computeSumUp(Workspace& ws, int divideCount, const DivideThresholds& thresh
   // and the held result stays as it was.
   if (std::isinf(sum)) throw Failure(kOverflow);
 
-  ws.resultSum = 0;
-  ws.resultAverage = 0;
-  ws.bandCounts.fill(0);
-  ws.resultAboveCount = 0;
-  ws.resultBelowCount = 0;
-  ws.resultDivideCount = 0;
-  ws.resultSum = sum;
+  list.resultSum = 0;
+  list.resultAverage = 0;
+  list.bandCounts.fill(0);
+  list.resultAboveCount = 0;
+  list.resultBelowCount = 0;
+  list.resultDivideCount = 0;
+  list.resultSum = sum;
   // An empty list sums to 0, so the division never meets a count of 0.
-  if (sum != 0) ws.resultAverage = sum / static_cast<float>(count);
-  const float average = ws.resultAverage;
+  if (sum != 0) list.resultAverage = sum / static_cast<float>(count);
+  const float average = list.resultAverage;
 
   for (int i = 1; i <= count; ++i) {
-    if (value(i) >= average) ++ws.resultAboveCount;
+    if (value(i) >= average) ++list.resultAboveCount;
   }
   for (int i = 1; i <= count; ++i) {
-    if (value(i) < average) ++ws.resultBelowCount;
+    if (value(i) < average) ++list.resultBelowCount;
   }
 
   if (divideCount == 0) return;
   // Band k holds the values from threshold k up to below threshold k - 1;
   // band 1 has no upper bound and band n + 1 lies below the last threshold.
   for (int k = 1; k <= divideCount; ++k) {
-    std::int16_t& band = ws.bandCounts[static_cast<std::size_t>(k)];
+    std::int16_t& band = list.bandCounts[static_cast<std::size_t>(k)];
     for (int i = 1; i <= count; ++i) {
       if (value(i) >= threshold(k) && (k == 1 || value(i) < threshold(k - 1))) ++band;
     }
   }
-  std::int16_t& lowest = ws.bandCounts[static_cast<std::size_t>(divideCount) + 1];
+  std::int16_t& lowest = list.bandCounts[static_cast<std::size_t>(divideCount) + 1];
   for (int i = 1; i <= count; ++i) {
     if (value(i) < threshold(divideCount)) ++lowest;
   }
-  ws.resultDivideCount = static_cast<std::int16_t>(divideCount + 1);
+  list.resultDivideCount = static_cast<std::int16_t>(divideCount + 1);
 }
 
 void sumUp(Console& console, Workspace& ws, float mode) {

@@ -15,10 +15,10 @@ inline constexpr float kSumUpAutomatic = 1.0F;
 // reads nothing; any other mode runs the Sum Up menu and the results screen.
 void sumUp(Console& console, Workspace& ws, float mode);
 
-// Computes the result of values 1 to dataCount into the Workspace, with
+// Computes the result of values 1 to dataCount into the list record, with
 // divideCount bands below thresholds 1 to divideCount (0: no bands). Leaves
 // resultValid alone; the callers set it. A sum beyond the single range fails
 // with the overflow code and changes nothing.
-void computeSumUp(Workspace& ws, int divideCount, const DivideThresholds& thresholds);
+void computeSumUp(ListRecord& list, int divideCount, const DivideThresholds& thresholds);
 
 }  // namespace tallimor

@@ -56,17 +56,17 @@ std::string showReport(const ListRecord& list) {
 }
 
 std::string sumReport(const ListRecord& list, const Divides& divides, int width) {
-  auto ws = std::make_unique<Workspace>();
-  initialiseWorkspace(*ws);
-  ws->listRecord() = list;
-  computeSumUp(*ws, divides.count, divides.thresholds);
+  // A copy: the result goes into it, and the list is 40 kB, not for the stack.
+  const auto summed = std::make_unique<ListRecord>(list);
+  computeSumUp(*summed, divides.count, divides.thresholds);
 
-  const auto count = static_cast<std::size_t>(ws->dataCount);
-  std::string text = figureLine("Values", ws->dataCount) + resultLines(*ws);
+  const auto count = static_cast<std::size_t>(summed->dataCount);
+  std::string text = figureLine("Values", summed->dataCount) + resultLines(*summed);
   if (count == 0) {
     text += "The list is empty: it has no minimum, maximum, median or standard deviation.\n";
   } else {
-    const ListFigures figures = listFigures(std::span<const float>(ws->DataList).subspan(1, count));
+    const ListFigures figures =
+        listFigures(std::span<const float>(summed->DataList).subspan(1, count));
     // Both lie between the minimum and the maximum, so they fit a single.
     text += figureLine("Minimum", figures.minimum) + figureLine("Maximum", figures.maximum) +
             figureLine("Median", static_cast<float>(figures.median)) +
@@ -74,11 +74,11 @@ std::string sumReport(const ListRecord& list, const Divides& divides, int width)
                        static_cast<float>(figures.standardDeviation));
   }
   if (divides.count == 0) return text;
-  const auto bands = static_cast<std::size_t>(ws->resultDivideCount);
+  const auto bands = static_cast<std::size_t>(summed->resultDivideCount);
   text += "\nBands (thresholds " + thresholdList(divides) + ")\n" +
           bandChart(std::span<const float>(divides.thresholds).subspan(1, divides.count),
-                    std::span<const std::int16_t>(ws->bandCounts).subspan(1, bands), ws->dataCount,
-                    width);
+                    std::span<const std::int16_t>(summed->bandCounts).subspan(1, bands),
+                    summed->dataCount, width);
   return text;
 }
 
