@@ -4,6 +4,7 @@
 // each piece of output arrived.
 #pragma once
 
+#include <dirent.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -14,7 +15,10 @@
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -30,7 +34,12 @@ class PtySession {
   // Starts the program in an 80x25 (or given) terminal of type
   // xterm-256color, in the working directory, with the sound off.
   PtySession(const std::string& program, const std::string& directory, int columns = 80,
-             int rows = 25) {
+             int rows = 25)
+      : PtySession(std::vector<std::string>{program}, directory, columns, rows) {}
+
+  // The same for a command line: a program and its arguments.
+  PtySession(const std::vector<std::string>& command, const std::string& directory,
+             int columns = 80, int rows = 25) {
     winsize size{};
     size.ws_col = static_cast<unsigned short>(columns);
     size.ws_row = static_cast<unsigned short>(rows);
@@ -41,7 +50,10 @@ class PtySession {
       setenv("TERM", "xterm-256color", 1);
       setenv("TALLIMOR_SOUND", "off", 1);
       setenv("LC_ALL", "C.UTF-8", 1);
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      std::vector<char*> argv;
+      for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
+      argv.push_back(nullptr);
+      execvp(argv[0], argv.data());
       _exit(127);
     }
     if (child_ > 0) reader_ = std::thread([this] { readAll(); });
@@ -66,6 +78,7 @@ class PtySession {
   PtySession& operator=(const PtySession&) = delete;
 
   bool running() const { return child_ > 0; }
+  pid_t pid() const { return child_; }
   Clock::time_point startedAt() const { return started_; }
 
   // Types the bytes into the terminal.
@@ -185,7 +198,8 @@ class ScratchDirectory {
     if (mkdtemp(pattern) != nullptr) path_ = pattern;
   }
   ~ScratchDirectory() {
-    if (!path_.empty()) rmdir(path_.c_str());
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
   }
   ScratchDirectory(const ScratchDirectory&) = delete;
   ScratchDirectory& operator=(const ScratchDirectory&) = delete;
@@ -194,5 +208,39 @@ class ScratchDirectory {
  private:
   std::string path_;
 };
+
+// The program the benchmarks measure: the one built here, or the one named
+// by TALLIMOR_BENCH_PROGRAM (an earlier build, to compare with).
+inline std::string programUnderTest() {
+  const char* named = std::getenv("TALLIMOR_BENCH_PROGRAM");
+  return named != nullptr && *named != '\0' ? std::string(named)
+                                            : std::string(TALLIMOR_BUILD_DIR "/tallimor");
+}
+
+// The processes started by the process (its threads' children).
+inline std::vector<pid_t> childrenOf(pid_t pid) {
+  std::vector<pid_t> children;
+  const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+  DIR* directory = opendir(tasks.c_str());
+  if (directory == nullptr) return children;
+  while (const dirent* entry = readdir(directory)) {
+    if (entry->d_name[0] == '.') continue;
+    std::ifstream list(tasks + "/" + entry->d_name + "/children");
+    for (pid_t child = 0; list >> child;) children.push_back(child);
+  }
+  closedir(directory);
+  return children;
+}
+
+// Nanoseconds of CPU the process and the processes below it have used so
+// far, by the scheduler's own count.
+inline std::int64_t cpuNanoseconds(pid_t pid) {
+  std::int64_t total = 0;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
+  std::int64_t onCpu = 0;
+  if (stat >> onCpu) total += onCpu;
+  for (pid_t child : childrenOf(pid)) total += cpuNanoseconds(child);
+  return total;
+}
 
 }  // namespace tallimor::bench

@@ -14,7 +14,7 @@ using tallimor::bench::Clock;
 using tallimor::bench::PtySession;
 using tallimor::bench::ScratchDirectory;
 
-const std::string kProgram = TALLIMOR_BUILD_DIR "/tallimor";
+const std::string kProgram = tallimor::bench::programUnderTest();
 const std::string kTrivialProgram = TALLIMOR_BUILD_DIR "/trivial_curses";
 constexpr int kStartTimeoutMs = 10000;
 

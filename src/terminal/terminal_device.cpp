@@ -23,6 +23,7 @@
 #include "system/process_ties.h"
 #include "terminal/code_page.h"
 #include "terminal/colour_map.h"
+#include "terminal/frame_output.h"
 #include "terminal/key_sequence.h"
 #include "terminal/program_start.h"
 
@@ -153,7 +154,8 @@ TerminalDevice::TerminalDevice() : shown_(std::make_unique<TextScreen>()) {
   rescue.armed = tcgetattr(STDIN_FILENO, &rescue.original) == 0;
   installSignalHandlers();
   set_escdelay(25);
-  if (initscr() == nullptr) std::exit(1);
+  FILE* output = output_.stream() != nullptr ? output_.stream() : stdout;
+  if (newterm(nullptr, output, stdin) == nullptr) std::exit(1);
   active_ = true;
   cbreak();
   noecho();
@@ -169,8 +171,12 @@ TerminalDevice::TerminalDevice() : shown_(std::make_unique<TextScreen>()) {
     // that ends in the default colours costs no colour change at all.
     assume_default_colors(terminalColour(0, false, colours_).index,
                           terminalColour(7, true, colours_).index);
-    pairs_.emplace(std::make_pair(0, 7), 0);
+    pairs_.fill(-1);
+    pairs_[7] = 0;
   }
+  // ncurses would stop after every row of a frame to look for typed keys,
+  // sending what it has so far each time; a frame goes out in one write.
+  typeahead(-1);
   appendCapability("sgr0");
   appendCapability("cnorm");
   appendCapability("rmkx");
@@ -190,18 +196,28 @@ bool TerminalDevice::fitsScreen() const { return COLS >= kScreenColumns && LINES
 
 short TerminalDevice::colourPair(int fg, int bg) {
   if (colours_ == 0) return 0;
-  auto found = pairs_.find({fg, bg});
-  if (found != pairs_.end()) return found->second;
-  short pair = static_cast<short>(pairs_.size() + 1);
-  if (pair >= COLOR_PAIRS) return 0;
+  short& pair = pairs_[static_cast<std::size_t>((fg & 31) * 16 + (bg & 15))];
+  if (pair >= 0) return pair;
+  if (nextPair_ >= COLOR_PAIRS) return 0;
+  pair = nextPair_++;
   init_pair(pair, terminalColour(fg, false, colours_).index,
             terminalColour(bg, true, colours_).index);
-  pairs_.emplace(std::make_pair(fg, bg), pair);
   return pair;
+}
+
+void TerminalDevice::handCell(int row, int column, const Cell& cell) {
+  TerminalColour fg = terminalColour(cell.fg, false, colours_);
+  attr_t attributes = fg.bold ? A_BOLD : A_NORMAL;
+  wchar_t glyph[2] = {static_cast<wchar_t>(utf8_ || cell.ch < 128 ? glyphFor(cell.ch) : U'?'),
+                      L'\0'};
+  cchar_t shown;
+  setcchar(&shown, glyph, attributes, colourPair(cell.fg, cell.bg), nullptr);
+  mvadd_wch(row - 1, column - 1, &shown);
 }
 
 void TerminalDevice::drawTooSmallNotice() {
   erase();
+  handAll_ = true;
   const char* lines[] = {"Tallimor needs a terminal of at least", "80 columns and 24 rows.",
                          "Please make this one larger."};
   int row = 0;
@@ -211,7 +227,7 @@ void TerminalDevice::drawTooSmallNotice() {
   }
   std::string size = std::to_string(COLS) + "x" + std::to_string(LINES) + " now";
   if (row < LINES) mvaddnstr(row, 0, size.c_str(), COLS);
-  refresh();
+  output_.sendFrame([] { refresh(); });
 }
 
 void TerminalDevice::draw() {
@@ -219,24 +235,24 @@ void TerminalDevice::draw() {
     drawTooSmallNotice();
     return;
   }
+  // ncurses works out what the terminal must be sent; it is handed only the
+  // cells that differ from the ones it already holds.
   const TextScreen& screen = *shown_;
   const int rows = LINES >= kScreenRows ? kScreenRows : kTextRows;
   for (int row = 1; row <= rows; ++row) {
+    Cell* handed = &handed_[static_cast<std::size_t>(row - 1) * kScreenColumns];
     for (int column = 1; column <= kScreenColumns; ++column) {
       const Cell& cell = screen.cell(row, column);
-      TerminalColour fg = terminalColour(cell.fg, false, colours_);
-      attr_t attributes = fg.bold ? A_BOLD : A_NORMAL;
-      wchar_t glyph[2] = {static_cast<wchar_t>(utf8_ || cell.ch < 128 ? glyphFor(cell.ch) : U'?'),
-                          L'\0'};
-      cchar_t shown;
-      setcchar(&shown, glyph, attributes, colourPair(cell.fg, cell.bg), nullptr);
-      mvadd_wch(row - 1, column - 1, &shown);
+      if (!handAll_ && cell == handed[column - 1]) continue;
+      handCell(row, column, cell);
+      handed[column - 1] = cell;
     }
   }
+  handAll_ = false;
   int cursorRow = screen.row() - 1;
   if (cursorRow >= rows) cursorRow = rows - 1;
   move(cursorRow, screen.column() - 1);
-  refresh();
+  output_.sendFrame([] { refresh(); });
 }
 
 void TerminalDevice::present(const TextScreen& screen) {
@@ -319,6 +335,7 @@ std::optional<int> TerminalDevice::readTerminalKey(int timeoutMs) {
     instantFailures = 0;
     if (c == KEY_RESIZE) {
       erase();
+      handAll_ = true;
       draw();
       continue;
     }

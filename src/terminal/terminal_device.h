@@ -8,13 +8,14 @@
 // every way out: a normal end, Ctrl-Z (and fg), a fatal signal.
 #pragma once
 
-#include <map>
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "console/device.h"
+#include "terminal/frame_output.h"
 #include "terminal/print_spooler.h"
 #include "terminal/sound_player.h"
 
@@ -42,7 +43,10 @@ class TerminalDevice : public Device {
 
  private:
   bool fitsScreen() const;
+  // Hands the frame's changed cells to ncurses and sends the update.
   void draw();
+  // Hands one cell of the 80x25 screen to ncurses.
+  void handCell(int row, int column, const Cell& cell);
   void drawTooSmallNotice();
   short colourPair(int fg, int bg);
   // Reads one key from the terminal, handling resizes; nullopt on timeout.
@@ -54,9 +58,18 @@ class TerminalDevice : public Device {
   // byte of console text, or kKeyUnknown.
   int decodeUtf8(int lead);
 
+  // Made before ncurses starts, which writes to it.
+  FrameOutput output_;
   std::unique_ptr<TextScreen> shown_;  // the last frame presented
   std::optional<int> peeked_;
-  std::map<std::pair<int, int>, short> pairs_;
+  // The cells ncurses holds, as last handed over; all of them are handed
+  // again after ncurses' own screen was cleared.
+  std::array<Cell, kScreenRows * kScreenColumns> handed_{};
+  bool handAll_ = true;
+  // The colour pair of each foreground (with the blink bit) and background;
+  // -1 where none is made yet.
+  std::array<short, 32 * 16> pairs_{};
+  short nextPair_ = 1;
   SoundPlayer sound_;
   // The printer, as TALLIMOR_PRINTER names it (the spooler by default).
   PrintSpooler printer_{printerDestinationFromEnvironment()};
