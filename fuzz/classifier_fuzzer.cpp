@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/ascii.h"
 #include "console/failure.h"
 #include "console/number_form.h"
 #include "fuzz_check.h"

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <utility>
 
+#include "console/ascii.h"
 #include "console/shell_commands.h"
 
 namespace tallimor {
@@ -15,28 +16,14 @@ constexpr std::string_view kBadCommand = "Bad command or file name";
 // The program's own executable; the other names stand for its help programs.
 constexpr std::string_view kProgramExecutable = "tallimor";
 
-std::string upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-  return text;
-}
-
 // Drops a trailing "/w" switch (any case) from a listing's argument.
 std::string_view withoutWideSwitch(std::string_view argument) {
-  argument = trim(argument);
+  argument = trimBlanks(argument);
   if (argument.size() >= 2 && argument[argument.size() - 2] == '/' &&
       (argument.back() == 'w' || argument.back() == 'W')) {
     argument.remove_suffix(2);
   }
-  return trim(argument);
+  return trimBlanks(argument);
 }
 
 }  // namespace
@@ -47,7 +34,7 @@ std::string CommandInterpreter::executableFor(std::string_view programName) {
       {"RNK_HELP", "tallimor-entry-help"},
       {"TM15", kProgramExecutable},
   }};
-  std::string name = upper(programName);
+  std::string name = upperCase(programName);
   if (name.size() > 4 && name.ends_with(".EXE")) name.resize(name.size() - 4);
   for (const auto& [dosName, executable] : kPrograms) {
     if (name == dosName) return std::string(executable);
@@ -66,18 +53,18 @@ std::string CommandInterpreter::pathFor(std::string_view programName) const {
 }
 
 void CommandInterpreter::run(std::string_view commandLine, TextScreen& screen, Device& device) {
-  std::string_view line = trim(commandLine);
+  std::string_view line = trimBlanks(commandLine);
   std::size_t blank = line.find_first_of(" \t");
   std::string_view word = line.substr(0, blank);
   std::string_view argument = blank == std::string_view::npos ? "" : line.substr(blank + 1);
-  std::string command = upper(word);
+  std::string command = upperCase(word);
 
   if (command == "DIR") {
     listDirectory(screen, withoutWideSwitch(argument), setup_.driveDirectory);
     return;
   }
   if (command == "DEL" || command == "ERASE") {
-    deleteFile(screen, trim(argument), setup_.driveDirectory);
+    deleteFile(screen, trimBlanks(argument), setup_.driveDirectory);
     return;
   }
   std::string path = pathFor(word);

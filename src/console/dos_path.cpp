@@ -10,28 +10,19 @@
 #include <optional>
 #include <vector>
 
+#include "console/ascii.h"
 #include "console/failure.h"
+#include "system/directory_stream.h"
 
 namespace tallimor {
 namespace {
 
-// Closes a directory stream when its owner goes.
-struct DirCloser {
-  void operator()(DIR* dir) const { closedir(dir); }
-};
-
 // True for either separator.
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
-// True for an ASCII letter.
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-
-// The lower-case form of an ASCII letter; other bytes unchanged.
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // True when the path starts with a drive letter and its colon.
 bool hasDrive(std::string_view path) {
-  return path.size() >= 2 && isLetter(path[0]) && path[1] == ':';
+  return path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':';
 }
 
 // A zero byte ends a name on the host, and control bytes are no part of a
@@ -61,7 +52,7 @@ bool exists(const std::string& path) {
 // byte order when several are; nothing when there is none.
 std::optional<std::string> findIgnoringCase(const std::string& directory,
                                             std::string_view component) {
-  std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
+  DirectoryStream dir(opendir(directory.c_str()));
   if (!dir) return std::nullopt;
   std::optional<std::string> found;
   while (const dirent* entry = readdir(dir.get())) {
@@ -86,8 +77,9 @@ std::pair<std::string, std::string_view> startOf(std::string_view dosPath,
 }  // namespace
 
 bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [](char x, char y) { return lower(x) == lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return asciiLower(x) == asciiLower(y);
+         });
 }
 
 std::string hostPath(std::string_view dosPath, const std::string& driveDirectory) {

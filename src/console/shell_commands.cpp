@@ -16,16 +16,13 @@
 #include <string>
 #include <vector>
 
+#include "console/ascii.h"
 #include "console/dos_path.h"
 #include "console/failure.h"
+#include "system/directory_stream.h"
 
 namespace tallimor {
 namespace {
-
-// Closes a directory stream when its owner goes.
-struct DirCloser {
-  void operator()(DIR* dir) const { closedir(dir); }
-};
 
 constexpr int kListColumns = 5;
 constexpr std::size_t kColumnWidth = 16;
@@ -41,9 +38,6 @@ struct Listed {
   std::uintmax_t bytes;
 };
 
-// The lower-case form of an ASCII letter; other bytes unchanged.
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // True when the name matches the pattern, "*" standing for any run of
 // characters and "?" for one, letters compared without regard to case.
 bool matchesPattern(std::string_view name, std::string_view pattern) {
@@ -52,7 +46,8 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
   std::size_t starAt = std::string_view::npos;
   std::size_t resumeAt = 0;
   while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' || lower(pattern[p]) == lower(name[n]))) {
+    if (p < pattern.size() &&
+        (pattern[p] == '?' || asciiLower(pattern[p]) == asciiLower(name[n]))) {
       ++n;
       ++p;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -67,13 +62,6 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
   }
   while (p < pattern.size() && pattern[p] == '*') ++p;
   return p == pattern.size();
-}
-
-// The text without the blanks around it.
-std::string_view trimmed(std::string_view text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 // The text without the blanks at its end.
@@ -122,7 +110,7 @@ std::string rightAligned(const std::string& text, std::size_t width) {
 // name order; errno is left set when the directory cannot be read.
 std::optional<std::vector<Listed>> matchingFiles(const std::string& directory,
                                                  std::string_view pattern) {
-  std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
+  DirectoryStream dir(opendir(directory.c_str()));
   if (!dir) return std::nullopt;
   std::vector<Listed> files;
   while (const dirent* entry = readdir(dir.get())) {
@@ -136,7 +124,7 @@ std::optional<std::vector<Listed>> matchingFiles(const std::string& directory,
   std::sort(files.begin(), files.end(), [](const Listed& a, const Listed& b) {
     const auto byFolded =
         std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                                     [](char x, char y) { return lower(x) < lower(y); });
+                                     [](char x, char y) { return asciiLower(x) < asciiLower(y); });
     if (byFolded) return true;
     return sameNameIgnoringCase(a.name, b.name) && a.name < b.name;
   });
@@ -167,7 +155,7 @@ void writeNameColumns(TextScreen& screen, const std::vector<Listed>& files) {
 
 void listDirectory(TextScreen& screen, std::string_view pathAndPattern,
                    const std::string& driveDirectory) {
-  const DosPathParts parts = splitDosPath(trimmed(pathAndPattern));
+  const DosPathParts parts = splitDosPath(trimBlanks(pathAndPattern));
   listDirectoryOf(screen, parts.directory, parts.name, driveDirectory);
 }
 
@@ -207,7 +195,7 @@ void deleteFile(TextScreen& screen, std::string_view pathAndName,
                 const std::string& driveDirectory) {
   std::string path;
   try {
-    path = hostPath(trimmed(pathAndName), driveDirectory);
+    path = hostPath(trimBlanks(pathAndName), driveDirectory);
   } catch (const Failure&) {
     startRow(screen);
     writeLine(screen, kInvalidPathText);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "console/ascii.h"
 #include "console/failure.h"
 
 namespace tallimor {
@@ -28,9 +29,6 @@ double noteFrequencyHz(char letter, int octave) {
   return 440.0 * std::pow(2.0, semitonesFromA / 12.0);
 }
 
-// Lower-cases an ASCII letter.
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 // True for an ASCII digit.
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -41,7 +39,7 @@ std::vector<Note> parseTune(std::string_view music) {
   int octave = kFirstOctave;
   std::size_t i = 0;
   while (i < music.size()) {
-    const char c = lower(music[i++]);
+    const char c = asciiLower(music[i++]);
     if (c == '>') {
       if (octave < kHighestOctave) ++octave;
       continue;

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "console/ascii.h"
 #include "edit/edit_screen.h"
 #include "workspace/input_classifier.h"
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "console/ascii.h"
 #include "edit/edit_screen.h"
 #include "workspace/input_classifier.h"
 

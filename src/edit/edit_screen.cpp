@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "console/ascii.h"
 #include "workspace/input_classifier.h"
 
 namespace tallimor {

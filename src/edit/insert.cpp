@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "console/ascii.h"
 #include "edit/edit_screen.h"
 #include "workspace/input_classifier.h"
 

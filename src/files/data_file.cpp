@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "files/io_errors.h"
+#include "system/directory_stream.h"
 
 namespace tallimor {
 namespace {
@@ -25,11 +26,6 @@ constexpr std::int64_t kFirstValueRecord = 3;
 constexpr int kTemporaryNameTries = 100;
 // Between a temporary file's hidden name and its process and serial.
 constexpr std::string_view kTemporaryMark = ".~";
-
-// Closes a directory stream when its owner goes.
-struct DirCloser {
-  void operator()(DIR* dir) const { closedir(dir); }
-};
 
 // The header text held in the list, up to its terminating zero byte.
 std::string_view headerText(const ListRecord& list) {
@@ -99,7 +95,7 @@ pid_t temporaryOwner(std::string_view name) {
 // Removes the temporary files of saves that were cut off (their process no
 // longer runs), which nobody would ever rename; failing to is no failure.
 void removeStaleTemporaries(const std::string& directory) {
-  std::unique_ptr<DIR, DirCloser> dir(opendir(directory.c_str()));
+  DirectoryStream dir(opendir(directory.c_str()));
   if (!dir) return;
   while (const dirent* entry = readdir(dir.get())) {
     const pid_t owner = temporaryOwner(entry->d_name);

@@ -1,4 +1,5 @@
 // The path and name prompts of the Open and Save screens.
+#include "console/ascii.h"
 #include "console/dos_path.h"
 #include "files/file_choice.h"
 #include "workspace/input_classifier.h"

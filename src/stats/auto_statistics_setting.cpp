@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "console/ascii.h"
 #include "files/settings_file.h"
 #include "workspace/input_classifier.h"
 

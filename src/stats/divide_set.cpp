@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <string>
 
+#include "console/ascii.h"
 #include "files/settings_file.h"
 #include "workspace/input_classifier.h"
 

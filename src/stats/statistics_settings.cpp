@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "console/ascii.h"
 #include "files/settings_file.h"
 #include "stats/auto_statistics_setting.h"
 #include "stats/divide_entries.h"

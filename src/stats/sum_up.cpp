@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "console/ascii.h"
 #include "console/failure.h"
 #include "stats/results_screen.h"
 #include "stats/sum_up_menu.h"

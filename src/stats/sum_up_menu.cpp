@@ -2,6 +2,7 @@
 // drawn, so it always shows what the settings screen last wrote.
 #include "stats/sum_up_menu.h"
 
+#include "console/ascii.h"
 #include "files/settings_file.h"
 #include "stats/divide_entries.h"
 #include "stats/statistics_settings.h"

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 
+#include "console/ascii.h"
 #include "tool/tool_error.h"
 #include "tool/value_text.h"
 
@@ -17,9 +18,7 @@ constexpr std::size_t kQuotedLength = 40;
 bool isCsvHeader(std::string_view line) {
   if (line.size() != kCsvHeader.size()) return false;
   for (std::size_t i = 0; i < line.size(); ++i) {
-    char c = line[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kCsvHeader[i]) return false;
+    if (asciiLower(line[i]) != kCsvHeader[i]) return false;
   }
   return true;
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "console/ascii.h"
 #include "workspace/input_classifier.h"
 
 namespace tallimor {

@@ -3,9 +3,10 @@
 // printed twice; every other failure ends the work.
 #include "view/print_trap.h"
 
+#include "console/ascii.h"
 #include "console/failure.h"
-#include "workspace/main_loop.h"
 #include "workspace/input_classifier.h"
+#include "workspace/main_loop.h"
 
 namespace tallimor {
 namespace {

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "console/ascii.h"
 #include "view/data_scanning.h"
 #include "view/preview.h"
 #include "view/print_job.h"

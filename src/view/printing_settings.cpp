@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/ascii.h"
 #include "workspace/input_classifier.h"
 
 namespace tallimor {

@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "console/ascii.h"
 #include "console/failure.h"
 #include "console/number_form.h"
 
@@ -46,22 +47,6 @@ float inputValue(std::string_view text) {
   double value = numberValue(text);
   if (!fitsSingle(value)) return value > 0 ? HUGE_VALF : -HUGE_VALF;
   return static_cast<float>(value);
-}
-
-std::string lowerCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
-std::string upperCase(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
 }
 
 InputJudgement judgeInput(std::string_view text) {

@@ -28,9 +28,4 @@ InputKind classifyInput(Workspace& ws, std::string_view text);
 // The value a caller stores for a text classified as a number.
 float inputValue(std::string_view text);
 
-// The text with the letters A to Z turned to lower case, nothing else.
-std::string lowerCase(std::string_view text);
-// The text with the letters a to z turned to capitals, nothing else.
-std::string upperCase(std::string_view text);
-
 }  // namespace tallimor

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "console/ascii.h"
 #include "workspace/input_classifier.h"
 #include "workspace/new_file.h"
 #include "workspace/start_menu.h"

@@ -74,10 +74,5 @@ TEST(InputClassifier, ANumberTooLargeForASingleFailsWithOverflow) {
   }
 }
 
-TEST(InputClassifier, CaseConversionTouchesOnlyTheLettersAToZ) {
-  EXPECT_EQ(lowerCase("FiLe \xc9X1"), "file \xc9x1");
-  EXPECT_EQ(upperCase("marks.tmf \xe9"), "MARKS.TMF \xe9");
-}
-
 }  // namespace
 }  // namespace tallimor
