@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -28,6 +29,10 @@ int msLeft(Clock::time_point deadline) {
       std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
   return left > 0 ? static_cast<int>(left) : 0;
 }
+
+// The longest single wait for lp: a stop request that came just before a
+// wait began is seen this soon all the same.
+constexpr int kLongestWaitMs = 50;
 
 // Writing into a pipe whose reader is gone must fail with EPIPE rather than
 // end the program: SIGPIPE is ignored while the spooler writes.
@@ -170,10 +175,13 @@ int PrintSpooler::writeAll(std::string_view bytes) {
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
       // lp (or the FIFO's reader, or the device) has not taken what it was
       // given yet.
+      if (stopping()) return kDeviceIoError;
       pollfd ready{fd_, POLLOUT, 0};
       const int left = msLeft(deadline);
       if (left == 0) return kDeviceTimeout;
-      if (poll(&ready, 1, left) < 0 && errno != EINTR) return kDeviceIoError;
+      if (poll(&ready, 1, std::min(left, kLongestWaitMs)) < 0 && errno != EINTR) {
+        return kDeviceIoError;
+      }
       continue;
     }
     if (errno == EPIPE && lp_ > 0) {
@@ -201,6 +209,10 @@ int PrintSpooler::finishLp() {
     }
     if (ended < 0 && errno != EINTR) {
       lp_ = -1;
+      return kDeviceIoError;
+    }
+    if (stopping()) {
+      killLp();
       return kDeviceIoError;
     }
     if (msLeft(deadline) == 0) {

@@ -15,6 +15,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -52,6 +53,10 @@ class PrintSpooler {
   int send(std::string_view bytes);
   // Ends the current job and hands it over; 0 or a failure code.
   int endJob();
+  // A stop request (a hang-up) must not wait for lp: while requested()
+  // holds, a job's waits end at once, lp is stopped with whatever it
+  // started, and the call gives kDeviceIoError.
+  void stopWhen(std::function<bool()> requested) { stopRequested_ = std::move(requested); }
 
  private:
   // The arguments lp is started with, its name first.
@@ -63,12 +68,15 @@ class PrintSpooler {
   int finishLp();
   // Stops lp at once and reaps it.
   void killLp();
+  // Whether a stop has been requested.
+  bool stopping() const { return stopRequested_ && stopRequested_(); }
 
   PrinterDestination destination_;
   std::string lpProgram_;
   int timeoutMs_;
   int fd_ = -1;    // the file, or the pipe into lp; -1 when no job is open
   pid_t lp_ = -1;  // lp while a spooler job is open
+  std::function<bool()> stopRequested_;
 };
 
 }  // namespace tallimor

@@ -44,6 +44,13 @@ volatile sig_atomic_t hangupSignal = 0;
 
 void onHangup(int signal) { hangupSignal = signal; }
 
+// A hang-up or a stop request while printing ends the run as soon as the
+// printer has given up its job, as it would at the next key.
+int unlessStopped(int printerCode) {
+  if (hangupSignal != 0) throw InputExhausted{};
+  return printerCode;
+}
+
 void onFatalSignal(int signal) {
   if (rescue.armed) {
     tcsetattr(STDIN_FILENO, TCSANOW, &rescue.original);
@@ -157,6 +164,7 @@ TerminalDevice::TerminalDevice() : shown_(std::make_unique<TextScreen>()) {
   FILE* output = output_.stream() != nullptr ? output_.stream() : stdout;
   if (newterm(nullptr, output, stdin) == nullptr) std::exit(1);
   active_ = true;
+  printer_.stopWhen([] { return hangupSignal != 0; });
   cbreak();
   noecho();
   nonl();
@@ -184,6 +192,12 @@ TerminalDevice::TerminalDevice() : shown_(std::make_unique<TextScreen>()) {
 }
 
 TerminalDevice::~TerminalDevice() { shutdown(); }
+
+int TerminalDevice::printerSend(std::string_view bytes) {
+  return unlessStopped(printer_.send(bytes));
+}
+
+int TerminalDevice::printerEndJob() { return unlessStopped(printer_.endJob()); }
 
 void TerminalDevice::shutdown() {
   if (!active_) return;

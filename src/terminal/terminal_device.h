@@ -35,8 +35,8 @@ class TerminalDevice : public Device {
   void beep() override;
   void playNotes(const std::vector<Note>& notes) override;
   bool runProgram(const std::string& path, const std::vector<std::string>& args) override;
-  int printerSend(std::string_view bytes) override { return printer_.send(bytes); }
-  int printerEndJob() override { return printer_.endJob(); }
+  int printerSend(std::string_view bytes) override;
+  int printerEndJob() override;
 
   // Gives the terminal back as it was found; safe to call more than once.
   void shutdown();

@@ -2,10 +2,15 @@
 // "4", a print job whose printout goes to the file TALLIMOR_PRINTER names,
 // the printer error a machine without lp gives, and "scan".
 #include <gtest/gtest.h>
+#include <signal.h>
 
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -124,6 +129,64 @@ TEST_F(PrintingE2eTest, WithoutLpThePrinterIsUnavailable) {
   EXPECT_EQ(terminal->rows()[2], " 1  :  7");
   terminal->type("k");
   ASSERT_TRUE(terminal->waitForRow(2, kMainTitleRow));
+}
+
+// True once the file is in the directory and not empty, polled until the
+// deadline.
+bool fileThere(const std::string& path, std::chrono::steady_clock::time_point deadline) {
+  for (;;) {
+    std::error_code error;
+    if (std::filesystem::file_size(path, error) > 0 && !error) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// A hang-up or a request to stop while lp holds the job up ends lp at once
+// and the list is saved within two seconds, not when lp's time runs out.
+TEST_F(PrintingE2eTest, AStopWhileLpHoldsTheJobUpEndsLpAndSavesTheListAtOnce) {
+  for (const bool hangUp : {false, true}) {
+    SCOPED_TRACE(hangUp ? "the terminal closed" : "a request to stop");
+    terminal = std::make_unique<TmuxTerminal>();
+    const std::string here = terminal->directory();
+    // An lp that takes the job and never ends.
+    terminal->writeFile("lp", "#!/bin/sh\necho $$ > lp.pid\ncat > /dev/null\nexec sleep 60\n",
+                        true);
+    terminal->start("PATH=\"$PWD:$PATH\" exec '" + kProgram + "'");
+    ASSERT_NO_FATAL_FAILURE(reachMainScreen());
+    enterLine("7");
+    enterLine("8");
+    ASSERT_TRUE(terminal->waitForRow(6, " 2  :  8"));
+    ASSERT_NO_FATAL_FAILURE(openPrintingMenu(*terminal));
+    ASSERT_NO_FATAL_FAILURE(setOptionsAndPrint(*terminal, {"n", "n", "n", "1", "n"}, "y"));
+    ASSERT_TRUE(
+        fileThere(here + "/lp.pid", std::chrono::steady_clock::now() + std::chrono::seconds(10)));
+    const auto lp = static_cast<pid_t>(std::stol(runCommand({"cat", here + "/lp.pid"}).output));
+    const pid_t supervisor = static_cast<pid_t>(std::stol(terminal->format("#{pane_pid}")));
+
+    const auto stopped = std::chrono::steady_clock::now();
+    if (hangUp) {
+      terminal->close();
+    } else {
+      ASSERT_EQ(kill(supervisor, SIGTERM), 0);
+    }
+    const auto deadline = stopped + std::chrono::seconds(2);
+    EXPECT_TRUE(fileThere(here + "/TMir 1.TMF", deadline));
+    EXPECT_TRUE(fileThere(here + "/irgent.log", deadline));
+    EXPECT_EQ(kill(lp, 0), -1) << "lp is gone";
+    EXPECT_EQ(errno, ESRCH);
+    terminal->close();
+
+    // The next start offers the list and loads it.
+    terminal->start("exec '" + kProgram + "'");
+    ASSERT_TRUE(terminal->waitForText(" 3.Exit"));
+    terminal->type("1");
+    ASSERT_TRUE(terminal->waitForText(" Load it again? Y/N"));
+    EXPECT_EQ(terminal->rows()[10], "  IT was saved as : TMir 1.TMF");
+    terminal->type("y");
+    ASSERT_TRUE(terminal->waitForRow(6, " 2  :  8"));
+    EXPECT_EQ(terminal->rows()[4], " 1  :  7");
+  }
 }
 
 }  // namespace

@@ -6,12 +6,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/failure.h"
@@ -192,6 +197,47 @@ TEST(PrintSpooler, AnLpThatHangsTimesOut) {
     PrintSpooler printer({}, lp, 200);
     EXPECT_EQ(printer.send("x\r\n"), 0);
     EXPECT_EQ(printer.endJob(), kDeviceTimeout);
+  }
+}
+
+// A stop request that comes while lp holds the job up (it reads nothing, or
+// it never ends) ends the wait long before lp's time runs out, and lp with
+// it: nothing is left running.
+TEST(PrintSpooler, AStopRequestEndsTheJobAndLpAtOnce) {
+  struct Case {
+    const char* what;
+    std::string lpBody;
+    bool endJob;  // the wait at the end of the job, not a write
+  };
+  for (const Case& c : {Case{"lp reads nothing", "exec sleep 60\n", false},
+                        Case{"lp never ends", "cat > /dev/null\nexec sleep 60\n", true}}) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    const std::string lp = fakeLp(dir, "echo $$ > " + dir.file("lp.pid") + "\n" + c.lpBody);
+    PrintSpooler printer({}, lp, 60000);
+    std::atomic<bool> stop{false};
+    printer.stopWhen([&stop] { return stop.load(); });
+
+    const auto began = std::chrono::steady_clock::now();
+    std::thread request([&stop] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      stop.store(true);
+    });
+    int code = 0;
+    if (c.endJob) {
+      EXPECT_EQ(printer.send("x\r\n"), 0);
+      code = printer.endJob();
+    } else {
+      code = printer.send(std::string(1 << 20, 'x'));
+    }
+    request.join();
+    EXPECT_EQ(code, kDeviceIoError);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10))
+        << "far less than lp's 60 seconds";
+
+    const pid_t lpPid = static_cast<pid_t>(std::stol(fileText(dir.file("lp.pid"))));
+    EXPECT_EQ(kill(lpPid, 0), -1) << "lp is gone";
+    EXPECT_EQ(errno, ESRCH);
   }
 }
 
