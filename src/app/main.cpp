@@ -16,7 +16,7 @@
 #include "console/console.h"
 #include "console/failure.h"
 #include "edit/edit_menu.h"
-#include "files/file_screens.h"
+#include "file_screens/file_screens.h"
 #include "recovery/crash_handling.h"
 #include "recovery/headless_device.h"
 #include "recovery/offer_restore.h"

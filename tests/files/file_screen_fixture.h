@@ -18,8 +18,8 @@
 #include <string_view>
 
 #include "console/failure.h"
+#include "file_screens/file_screens.h"
 #include "files/data_file.h"
-#include "files/file_screens.h"
 #include "files/io_errors.h"
 #include "files/record_file.h"
 #include "support/program_run.h"

@@ -1,7 +1,7 @@
 // The path and name prompts of the Open and Save screens.
 #include "console/ascii.h"
 #include "console/dos_path.h"
-#include "files/file_choice.h"
+#include "file_screens/file_choice.h"
 #include "workspace/input_classifier.h"
 
 namespace tallimor {

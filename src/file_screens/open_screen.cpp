@@ -6,9 +6,9 @@
 // cannot hold is refused before anything of it is stored.
 #include <string>
 
+#include "file_screens/file_choice.h"
+#include "file_screens/file_screens.h"
 #include "files/data_file.h"
-#include "files/file_choice.h"
-#include "files/file_screens.h"
 #include "files/record_file.h"
 #include "workspace/new_file.h"
 

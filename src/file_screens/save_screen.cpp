@@ -5,9 +5,9 @@
 // whatever goes wrong, the user keeps either the old file or the new one.
 #include <string>
 
+#include "file_screens/file_choice.h"
+#include "file_screens/file_screens.h"
 #include "files/data_file.h"
-#include "files/file_choice.h"
-#include "files/file_screens.h"
 #include "files/record_file.h"
 #include "files/settings_file.h"
 #include "stats/sum_up.h"
