@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <string_view>
 
@@ -47,9 +48,10 @@ Commands:
   import INPUT -o FILE.TMF
       Writes a data file of the values of INPUT (text or CSV as export
       writes them; "-" reads standard input), byte for byte as the program
-      writes one, with no result. A line that is not a number, a value beyond
-      the single range, more than 10000 values or no value at all is refused
-      with its line number, and then no file is written.
+      writes one, with no result ("-o -" writes it to standard output). A
+      line that is not a number (or longer than 1024 characters), a value
+      beyond the single range, more than 10000 values or no value at all is
+      refused with its line number, and then no file is written.
 
 The median of an even count is the mean of the two middle values; the
 standard deviation is the population one (divided by the count). Both are
@@ -166,28 +168,28 @@ Request readRequest(const std::string& command, const std::vector<std::string>& 
   return request;
 }
 
-// The whole of an open descriptor's contents.
-std::string readAll(int fd, const std::string& name) {
-  std::string text;
-  char buffer[65536];
+// The values of the text on an open descriptor, read a block at a time.
+std::vector<float> readValues(int fd, const std::string& name) {
+  ValueImport import(name);
+  std::vector<char> buffer(65536);
   for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
+    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw ToolError{name + ": cannot read: " + std::strerror(errno)};
-    if (got == 0) return text;
-    text.append(buffer, static_cast<std::size_t>(got));
+    if (got == 0) return import.finish();
+    import.take(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
   }
 }
 
-// The text of an import's input: a file, or standard input for "-".
-std::string importInput(const std::string& input) {
-  if (input == "-") return readAll(STDIN_FILENO, "standard input");
+// The values of an import's input: a file, or standard input for "-".
+std::vector<float> importInput(const std::string& input) {
+  if (input == "-") return readValues(STDIN_FILENO, "standard input");
   const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw ToolError{input + ": cannot open: " + std::strerror(errno)};
   try {
-    std::string text = readAll(fd, input);
+    std::vector<float> values = readValues(fd, input);
     ::close(fd);
-    return text;
+    return values;
   } catch (...) {
     ::close(fd);
     throw;
@@ -210,9 +212,11 @@ std::string runCommand(const std::string& command, const Request& request) {
       throw ToolError{request.file + ": the sum of the values leaves the single-precision range"};
     }
   }
-  // import: every value is checked before anything is written.
-  const std::string name = request.file == "-" ? "standard input" : request.file;
-  writeDataFileOf(*request.output, importValues(importInput(request.file), name));
+  // import: every value is checked before anything is written; "-" as the
+  // output is standard output, which then gets the data file's bytes.
+  const std::vector<float> values = importInput(request.file);
+  if (*request.output == "-") return dataFileBytesOf(values);
+  writeDataFileOf(*request.output, values);
   return "";
 }
 
@@ -243,6 +247,11 @@ ToolRun runTool(const std::vector<std::string>& args) {
     run.err = std::string(kToolName) + ": " + error.message;
     if (error.status == kToolUsageError)
       run.err += " (try '" + std::string(kToolName) + " --help')";
+  } catch (const std::bad_alloc&) {
+    // Short of memory the command fails like any other, in one line.
+    run.status = kToolFailed;
+    run.out.clear();
+    run.err = std::string(kToolName) + ": out of memory";
   }
   return run;
 }

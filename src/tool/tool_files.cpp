@@ -53,11 +53,43 @@ void requireReadableFile(const std::string& path, std::string_view what) {
   }
 }
 
+namespace {
+
+// Refuses a file whose first record is not the data file header, which the
+// program writes into every data file: whatever else it is (a text, another
+// program's file), reading it as a list would make one up.
+void requireHeader(RandomAccessFile& file, const std::string& path) {
+  std::string header;
+  try {
+    header = file.readText(1);
+  } catch (const Failure& failure) {
+    if (failure.code != kBadRecordLength) throw;  // a length no text can have
+  }
+  if (header != kFileHeader) {
+    throw ToolError{path + ": not a data file of Tallimor: it does not begin with the header \"" +
+                    std::string(kFileHeader) + "\""};
+  }
+}
+
+// A list of the values with no result, as the program would save it.
+std::unique_ptr<ListRecord> listOfValues(const std::vector<float>& values) {
+  auto list = std::make_unique<ListRecord>();
+  list->dataCount = static_cast<std::int16_t>(values.size());
+  std::copy(values.begin(), values.end(), list->DataList.begin() + 1);
+  list->resultValid = 0;
+  const std::string_view header = kFileHeader;
+  std::copy(header.begin(), header.end(), list->fileHeaderText.begin());
+  return list;
+}
+
+}  // namespace
+
 std::unique_ptr<ListRecord> loadDataFile(const std::string& path) {
   requireReadableFile(path, "data file");
   auto list = std::make_unique<ListRecord>();
   try {
     RandomAccessFile file(path, kDataRecordLength, RecordAccess::Read);
+    requireHeader(file, path);
     readDataFile(file, *list);
     file.close();
   } catch (const Failure& failure) {
@@ -70,13 +102,16 @@ std::unique_ptr<ListRecord> loadDataFile(const std::string& path) {
   return list;
 }
 
+std::string dataFileBytesOf(const std::vector<float>& values) {
+  try {
+    return dataFileBytes(*listOfValues(values));
+  } catch (const Failure& failure) {
+    throw ToolError{"cannot make the data file: " + failureText(failure.code)};
+  }
+}
+
 void writeDataFileOf(const std::string& path, const std::vector<float>& values) {
-  auto list = std::make_unique<ListRecord>();
-  list->dataCount = static_cast<std::int16_t>(values.size());
-  std::copy(values.begin(), values.end(), list->DataList.begin() + 1);
-  list->resultValid = 0;
-  const std::string_view header = kFileHeader;
-  std::copy(header.begin(), header.end(), list->fileHeaderText.begin());
+  const auto list = listOfValues(values);
 
   struct stat info {};
   const bool existed = ::lstat(path.c_str(), &info) == 0;

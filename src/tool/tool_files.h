@@ -19,9 +19,13 @@ std::string failureText(int code);
 // directory; what names the file in the message ("data file").
 void requireReadableFile(const std::string& path, std::string_view what);
 
-// Reads the data file at path as the program's Open does; throws ToolError
-// when it is missing or cannot be read.
+// Reads the data file at path as the program's Open does, once its first
+// record shows the data file header; throws ToolError when it is missing,
+// is no data file or cannot be read.
 std::unique_ptr<ListRecord> loadDataFile(const std::string& path);
+
+// The bytes of a data file of the values with no result, for standard output.
+std::string dataFileBytesOf(const std::vector<float>& values);
 
 // Writes a data file of the values with no result, through the program's
 // safe replacement: on a failure the old file is whole, and a file that did

@@ -2,6 +2,7 @@
 #include "tool/value_lists.h"
 
 #include <cstddef>
+#include <utility>
 
 #include "console/ascii.h"
 #include "tool/tool_error.h"
@@ -51,45 +52,73 @@ std::string exportValues(const ListRecord& list, bool csv) {
 }
 
 std::vector<float> importValues(std::string_view input, std::string_view inputName) {
-  const std::string name(inputName);
-  if (input.starts_with(kByteOrderMark)) input.remove_prefix(kByteOrderMark.size());
+  ValueImport import(inputName);
+  import.take(input);
+  return import.finish();
+}
 
-  std::vector<float> values;
-  bool formKnown = false;
-  bool csv = false;
-  std::size_t lineNumber = 0;
-  while (!input.empty()) {
-    const std::size_t lineEnd = input.find('\n');
-    std::string_view line = input.substr(0, lineEnd);
-    input.remove_prefix(lineEnd == std::string_view::npos ? input.size() : lineEnd + 1);
-    ++lineNumber;
+void ValueImport::checkLength(std::size_t length) const {
+  if (length <= kLongestImportLine) return;
+  throw ToolError{name_ + ":" + std::to_string(lineNumber_ + 1) + ": a line longer than " +
+                  std::to_string(kLongestImportLine) + " characters is not a number"};
+}
 
-    line = withoutBlanks(line);
-    if (line.empty()) continue;
-    if (!formKnown) {
-      formKnown = true;
-      csv = isCsvHeader(line);
-      if (csv) continue;
+void ValueImport::take(std::string_view piece) {
+  while (!piece.empty()) {
+    const std::size_t lineEnd = piece.find('\n');
+    const std::string_view part = piece.substr(0, lineEnd);
+    checkLength(pending_.size() + part.size());
+    if (lineEnd == std::string_view::npos) {
+      pending_.append(part);
+      return;
     }
-    const std::string where = name + ":" + std::to_string(lineNumber) + ": ";
-    if (values.size() == static_cast<std::size_t>(kListCapacity)) {
-      throw ToolError{where + "more than " + std::to_string(kListCapacity) + " values"};
+    piece.remove_prefix(lineEnd + 1);
+    if (pending_.empty()) {
+      line(part);
+    } else {
+      pending_.append(part);
+      line(pending_);
+      pending_.clear();
     }
-    std::string_view token = line;
-    if (csv && token.size() >= 2 && token.front() == '"' && token.back() == '"') {
-      token = withoutBlanks(token.substr(1, token.size() - 2));
-    }
-    const ReadValue read = readValue(token);
-    if (read.outcome == ValueReading::NotANumber) {
-      throw ToolError{where + quoted(line) + " is not a number"};
-    }
-    if (read.outcome == ValueReading::BeyondSingle) {
-      throw ToolError{where + quoted(line) + " is beyond the single-precision range"};
-    }
-    values.push_back(read.value);
   }
-  if (values.empty()) throw ToolError{name + ": no values to import"};
-  return values;
+}
+
+std::vector<float> ValueImport::finish() {
+  if (!pending_.empty()) {
+    line(pending_);
+    pending_.clear();
+  }
+  if (values_.empty()) throw ToolError{name_ + ": no values to import"};
+  return std::move(values_);
+}
+
+void ValueImport::line(std::string_view text) {
+  ++lineNumber_;
+  if (lineNumber_ == 1 && text.starts_with(kByteOrderMark))
+    text.remove_prefix(kByteOrderMark.size());
+  text = withoutBlanks(text);
+  if (text.empty()) return;
+  if (!formKnown_) {
+    formKnown_ = true;
+    csv_ = isCsvHeader(text);
+    if (csv_) return;
+  }
+  const std::string where = name_ + ":" + std::to_string(lineNumber_) + ": ";
+  if (values_.size() == static_cast<std::size_t>(kListCapacity)) {
+    throw ToolError{where + "more than " + std::to_string(kListCapacity) + " values"};
+  }
+  std::string_view token = text;
+  if (csv_ && token.size() >= 2 && token.front() == '"' && token.back() == '"') {
+    token = withoutBlanks(token.substr(1, token.size() - 2));
+  }
+  const ReadValue read = readValue(token);
+  if (read.outcome == ValueReading::NotANumber) {
+    throw ToolError{where + quoted(text) + " is not a number"};
+  }
+  if (read.outcome == ValueReading::BeyondSingle) {
+    throw ToolError{where + quoted(text) + " is beyond the single-precision range"};
+  }
+  values_.push_back(read.value);
 }
 
 }  // namespace tallimor

@@ -91,9 +91,41 @@ TEST_F(ToolCommand, UsageErrorsExitTwoWithOneLine) {
   }
 }
 
+// Record 1 as the program writes it: the header text behind its length.
+std::string headerRecord() {
+  std::string record = std::string("\x15", 1) + std::string(1, '\0') + kFileHeader;
+  record.resize(128, '\0');
+  return record;
+}
+
+TEST_F(ToolCommand, AFileWithoutTheDataFileHeaderIsRefused) {
+  std::string damaged = headerRecord();
+  damaged[22] = 'X';  // "... FILX"
+  const struct {
+    const char* name;
+    std::string bytes;
+  } files[] = {
+      {"notes.txt", "Marks of class 4b\nto be typed in on Monday\n" + std::string(200, '.')},
+      {"EMPTY.TMF", ""},
+      {"DAMAGED.TMF", damaged + std::string("\x01\x00", 2)},
+  };
+  for (const auto& f : files) {
+    const std::string path = textFile(f.name, f.bytes);
+    for (const char* command : {"show", "sum", "export"}) {
+      SCOPED_TRACE(std::string(command) + " " + f.name);
+      const ToolResult result = runToolProcess({command, path});
+      EXPECT_EQ(result.status, 1);
+      EXPECT_EQ(result.out, "");
+      EXPECT_EQ(result.err, "tallimor-tool: " + path +
+                                ": not a data file of Tallimor: it does not begin with the "
+                                "header \"KVB VRNK PROGRAM FILE\"\n");
+    }
+  }
+}
+
 TEST_F(ToolCommand, FilesThatCannotBeUsedExitOneAndAreNeverCreated) {
-  // A value count of 20000: more than the list holds.
-  textFile("BAD.TMF", std::string(128, '\0') + std::string("\x20\x4e", 2));
+  // The data file header, then a value count of 20000: more than the list holds.
+  textFile("BAD.TMF", headerRecord() + std::string("\x20\x4e", 2));
   std::filesystem::create_directory(file("DIR.TMF"));
   const std::string missing = file("MISSING.TMF");
   const struct {
@@ -182,6 +214,45 @@ TEST_F(ToolCommand, FifosAndDevicesAreRefusedAtOnceAndLeftAsTheyAre) {
   if (deviceMade) {
     EXPECT_TRUE(std::filesystem::is_character_file(device));
   }
+}
+
+TEST_F(ToolCommand, AnEndlessLineIsRefusedWithoutBeingHeld) {
+  // 300 MB in one line: a value, then zero bytes without a line end (a file
+  // with a hole, so it takes no room on the disk).
+  const std::string endless = textFile("endless.txt", "12.5\n");
+  std::filesystem::resize_file(endless, std::uintmax_t{300} << 20);
+  for (const bool piped : {false, true}) {
+    SCOPED_TRACE(piped ? "standard input" : "a file");
+    const std::string name = piped ? "standard input" : endless;
+    const ToolResult result =
+        piped ? runToolProcess({"import", "-", "-o", file("NEW.TMF")}, {}, endless)
+              : runToolProcess({"import", endless, "-o", file("NEW.TMF")});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "tallimor-tool: " + name +
+                              ":2: a line longer than 1024 characters is not a number\n");
+    EXPECT_LT(result.peakMemoryKb, 100 * 1024) << "the line is not held";
+  }
+  EXPECT_EQ(namesIn(dir_.path()), std::vector<std::string>{"endless.txt"});
+  // The longest line still read is one of exactly 1024 characters.
+  const std::string longest = textFile("longest.txt", std::string(1020, ' ') + "7.25\n");
+  const ToolResult taken = runToolProcess({"import", longest, "-o", file("NEW.TMF")});
+  EXPECT_EQ(taken.status, 0) << taken.err;
+}
+
+TEST_F(ToolCommand, ImportToADashWritesTheDataFileToStandardOutput) {
+  const std::string in = textFile("in.txt", "value\n1\n-2.5\n1e3\n");
+  const ToolResult written = runToolProcess({"import", in, "-o", file("A.TMF")});
+  ASSERT_EQ(written.status, 0) << written.err;
+  const testing::Bytes bytes = fileBytes(file("A.TMF"));
+  const ToolResult piped = runToolProcess({"import", in, "-o", "-"});
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.err, "");
+  EXPECT_EQ(piped.out, std::string(bytes.begin(), bytes.end()));
+  // A refused input gives nothing at all on standard output.
+  const ToolResult refused = runToolProcess({"import", textFile("bad.txt", "x\n"), "-o", "-"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(namesIn(dir_.path()), (std::vector<std::string>{"A.TMF", "bad.txt", "in.txt"}));
 }
 
 TEST_F(ToolCommand, HelpAndVersion) {

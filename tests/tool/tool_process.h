@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,6 +24,7 @@ struct ToolResult {
   int status = -1;  // the exit status; -1 when the program did not exit normally
   std::string out;
   std::string err;
+  long peakMemoryKb = 0;  // the most memory the run held at once
 };
 
 // Runs the command with the arguments; stdinPath empty reads /dev/null,
@@ -71,8 +73,10 @@ inline ToolResult runToolProcess(const std::vector<std::string>& args,
     return result;
   }
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  struct rusage usage {};
+  while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
   }
+  result.peakMemoryKb = usage.ru_maxrss;
   if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
   if (stdoutPath.empty()) {
     const Bytes out = fileBytes(outPath);
