@@ -19,6 +19,7 @@
 #include "file_screens/file_screens.h"
 #include "recovery/crash_handling.h"
 #include "recovery/headless_device.h"
+#include "recovery/list_journal.h"
 #include "recovery/offer_restore.h"
 #include "recovery/supervisor.h"
 #include "stats/sum_up.h"
@@ -122,11 +123,18 @@ int runOnTerminal(const ShellSetup& setup, Workspace& ws) {
   {
     TerminalDevice terminal;
     Console console(terminal, setup);
+    // What a frame shows is on the disk and in the supervisor's copy first.
+    console.setBeforeFrame([&ws] {
+      runJournal().commit(ws.listRecord());
+      publishList(ws.listRecord());
+    });
     try {
       runProgram(console, ws, programScreens());
     } catch (const ProgramEnd& end) {
       status = end.exitStatus;
       message = end.message;
+      // The exit screen (or a restarted copy that ended) is a clean end.
+      if (status == 0) runJournal().remove();
     } catch (const InputExhausted&) {
       ending = Ending::WithoutTerminal;
     } catch (const std::exception&) {
@@ -166,6 +174,11 @@ int main(int argc, char** argv) {
     return crashWithTerminal(setup, ws, code);
   };
   handling.saveWithoutTerminal = [&setup](Workspace& ws) { return saveWithoutTerminal(setup, ws); };
+  // Journals left by programs that are gone become emergency files before
+  // the start menu, so its offer shows them; then this run takes its own,
+  // before the split, so the supervisor holds its lock too.
+  convertLeftJournals(setup);
+  runJournal() = ListJournal::claim(setup.driveDirectory);
   Workspace& ws = startSupervised(handling);
   return runOnTerminal(setup, ws);
 }

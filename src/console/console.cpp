@@ -167,7 +167,10 @@ void Console::pause(double seconds) {
   }
 }
 
-void Console::present() { device_.present(screen_); }
+void Console::present() {
+  if (beforeFrame_) beforeFrame_();
+  device_.present(screen_);
+}
 
 void Console::playTune(std::string_view music) {
   std::vector<Note> notes = parseTune(music);

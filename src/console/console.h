@@ -86,6 +86,11 @@ class Console {
   using PrinterRetry = std::function<bool(int code)>;
   void setPrinterRetry(PrinterRetry retry) { printerRetry_ = std::move(retry); }
 
+  // Work that must be done before the user sees a frame (making the list it
+  // shows last); it runs each time a frame is handed to the device.
+  using BeforeFrame = std::function<void()>;
+  void setBeforeFrame(BeforeFrame beforeFrame) { beforeFrame_ = std::move(beforeFrame); }
+
  private:
   // Sends one printer output, offering each failure to the retry decision.
   void sendToPrinter(const std::string& bytes);
@@ -102,6 +107,7 @@ class Console {
   RandomUnit random_;
   PrinterLine printer_;
   PrinterRetry printerRetry_;
+  BeforeFrame beforeFrame_;
 };
 
 }  // namespace tallimor

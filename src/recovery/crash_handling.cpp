@@ -10,6 +10,7 @@
 #include "files/record_file.h"
 #include "files/settings_file.h"
 #include "recovery/crash_files.h"
+#include "recovery/list_journal.h"
 #include "stats/sum_up.h"
 
 namespace tallimor {
@@ -116,6 +117,8 @@ CrashState saveAfterCrash(Console& console, Workspace& ws, int code,
     console.printText("");
     console.printText("  The program will restart. Press any key to continue...");
     state.nothingToSave = true;
+    // The journal holds the same empty list: nothing of it is needed.
+    runJournal().remove();
     return state;
   }
   try {
@@ -137,6 +140,14 @@ CrashState saveAfterCrash(Console& console, Workspace& ws, int code,
   }
   appendEmergencyLog(console, ws, state);
   if (state.emergencySaved && onSaved) onSaved();
+  // Once the list is safe in its emergency file the journal's copy would
+  // only come back as a second one; while it is not, the journal is its last
+  // copy and stays for the next start.
+  if (state.emergencySaved) {
+    runJournal().remove();
+  } else {
+    runJournal().leave();
+  }
   return state;
 }
 

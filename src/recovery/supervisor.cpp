@@ -11,22 +11,24 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <thread>
 
 #include "console/failure.h"
+#include "recovery/published_list.h"
 #include "system/process_ties.h"
 
 namespace tallimor {
 namespace {
 
-// The shared page: what the program tells its supervisor, then the
-// Workspace. The supervisor reads only the Workspace's list record, which is
-// plain data; the rest of the Workspace points into the program's own heap.
+// The shared page: what the program tells its supervisor, the list as the
+// program last showed it, then the Workspace. The supervisor reads only the
+// published list, which is plain data; the Workspace, whose list is changed
+// in place, is the program's own.
 struct SharedState {
   std::atomic<int> listSaved{0};
   std::atomic<int> failureCode{0};
+  PublishedList published;
   Workspace workspace;
 };
 
@@ -124,13 +126,12 @@ int waitForProgram(pid_t child) {
   }
 }
 
-// The list as the program left it, in a Workspace of the supervisor's own.
-// Its counts are brought into range: memory the program scribbled over must
-// still give a file that can be read back.
+// The list as the program last showed it, in a Workspace of the
+// supervisor's own. Its counts are brought into range: memory the program
+// scribbled over must still give a file that can be read back.
 void copyList(Workspace& into) {
   initialiseWorkspace(into);
-  std::memcpy(static_cast<void*>(&into.listRecord()), &shared->workspace.listRecord(),
-              sizeof(ListRecord));
+  shared->published.copyInto(into.listRecord());
   ListRecord& list = into.listRecord();
   if (list.dataCount < 0 || list.dataCount > kListCapacity) list.dataCount = 0;
   if (list.resultDivideCount < 0 || list.resultDivideCount > kMaxBands) list.resultDivideCount = 0;
@@ -217,8 +218,8 @@ AfterProgram afterProgram(int waitStatus, bool listSaved, bool stopRequested) {
 
 Workspace& startSupervised(const SupervisorHandling& handling) {
   static Workspace unsupervised;
-  void* page = mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE,
-                    MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* page =
+      mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (page == MAP_FAILED) return unsupervised;
   shared = new (page) SharedState;
 
@@ -249,6 +250,10 @@ bool isSupervised() { return shared != nullptr && getppid() == supervisorPid; }
 
 void markListSaved() {
   if (shared != nullptr) shared->listSaved.store(1);
+}
+
+void publishList(const ListRecord& list) {
+  if (shared != nullptr) shared->published.publish(list);
 }
 
 void noteFailureCode(int code) {

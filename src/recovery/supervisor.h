@@ -41,6 +41,11 @@ Workspace& startSupervised(const SupervisorHandling& handling);
 // Whether a supervisor is still watching this program.
 bool isSupervised();
 
+// Makes the list what the supervisor saves should the program end without
+// saving it: called before every frame, so the copy is always a list the
+// user was shown.
+void publishList(const ListRecord& list);
+
 // Called by the program's own crash handling once its emergency file is
 // written, so the supervisor does not save the list a second time.
 void markListSaved();

@@ -52,8 +52,8 @@ class CrashRecoveryE2eTest : public ProgramTest {
   }
 
   // From the start menu of a new instance: "1", the offer, "y", and the
-  // main screen with the list back.
-  void acceptTheOffer() {
+  // main screen with the list back, shown as expected.
+  void acceptTheOffer(const std::vector<std::string>& expected = kShown) {
     ASSERT_TRUE(terminal->waitForText(" 3.Exit"));
     terminal->type("1");
     ASSERT_TRUE(terminal->waitForText(" Load it again? Y/N"));
@@ -63,9 +63,9 @@ class CrashRecoveryE2eTest : public ProgramTest {
     terminal->type("y");
     ASSERT_TRUE(terminal->waitForRow(
         3, " Tallimor: the marks of a class, kept, summed up and printed  || TMir 1.TMF"));
-    ASSERT_TRUE(terminal->waitForRow(9, kShown.back()));
+    ASSERT_TRUE(terminal->waitForRow(9, expected.back()));
     const std::vector<std::string> back = terminal->rows();
-    for (std::size_t i = 0; i < kShown.size(); ++i) EXPECT_EQ(back[4 + i], kShown[i]);
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(back[4 + i], expected[i]);
   }
 
   // Waits until the file exists (the supervisor saves after the end).
@@ -78,9 +78,9 @@ class CrashRecoveryE2eTest : public ProgramTest {
     return false;
   }
 
-  void startAgainAndAccept() {
+  void startAgainAndAccept(const std::vector<std::string>& expected = kShown) {
     startProgram();
-    ASSERT_NO_FATAL_FAILURE(acceptTheOffer());
+    ASSERT_NO_FATAL_FAILURE(acceptTheOffer(expected));
   }
 };
 
@@ -179,6 +179,52 @@ TEST_F(CrashRecoveryE2eTest, AStopBeforeTheRestartedProgramHoldsValuesKeepsTheEa
       std::filesystem::exists(std::filesystem::path(terminal->directory()) / "TMir 2.TMF"));
   terminal->close();
   ASSERT_NO_FATAL_FAILURE(startAgainAndAccept());
+}
+
+// Power loss, or every process of the program killed at once: no supervisor
+// is left to save the list, and the journal on the disk brings it back.
+class PowerLossE2eTest : public CrashRecoveryE2eTest {
+ protected:
+  // Stops both processes before killing them, so neither sees the other go
+  // and nothing of the program runs after the chosen instant.
+  void killEveryProcess() {
+    const pid_t supervisor = supervisorPid();
+    const pid_t program = programPid();
+    ASSERT_GT(supervisor, 0);
+    ASSERT_GT(program, 0);
+    for (int signal : {SIGSTOP, SIGKILL}) {
+      ASSERT_EQ(kill(supervisor, signal), 0);
+      ASSERT_EQ(kill(program, signal), 0);
+    }
+    ASSERT_TRUE(terminal->waitForText(kEndedMark + " status 137"));
+    terminal->close();
+  }
+};
+
+TEST_F(PowerLossE2eTest, TheTypedListComesBackAfterEveryProcessIsKilled) {
+  // At once, the instant the last value is on the screen, and after a while.
+  for (int idleMs : {0, 500}) {
+    terminal = std::make_unique<TmuxTerminal>();  // a fresh directory for each
+    ASSERT_NO_FATAL_FAILURE(startAndType());
+    std::this_thread::sleep_for(std::chrono::milliseconds(idleMs));
+    ASSERT_NO_FATAL_FAILURE(killEveryProcess());
+    ASSERT_NO_FATAL_FAILURE(startAgainAndAccept()) << "killed after " << idleMs << " ms";
+  }
+}
+
+TEST_F(PowerLossE2eTest, AnArrangedListComesBackArrangedAfterEveryProcessIsKilled) {
+  ASSERT_NO_FATAL_FAILURE(startAndType());
+  enterLine("edit");
+  ASSERT_TRUE(terminal->waitForText(" 2. Arrage"));
+  terminal->type("2");
+  ASSERT_TRUE(terminal->waitForText(" < a >= all"));
+  enterLine("a");
+  ASSERT_TRUE(terminal->waitForText(" max to min ( > ) OR min to max ( < ) ?"));
+  enterLine("<");
+  ASSERT_TRUE(terminal->waitForText("   Ready !!!"));
+  ASSERT_NO_FATAL_FAILURE(killEveryProcess());
+  ASSERT_NO_FATAL_FAILURE(startAgainAndAccept(
+      {" 1  : -3", " 2  :  .0001", " 3  :  7", " 4  :  12.5", " 5  :  100000"}));
 }
 
 }  // namespace

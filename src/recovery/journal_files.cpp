@@ -1,0 +1,94 @@
+// The journal's file operations.
+#include "recovery/journal_files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "recovery/list_journal.h"
+
+namespace tallimor {
+
+std::string journalPath(const std::string& directory, int k) {
+  return directory + "/" + kJournalNamePrefix + std::to_string(k);
+}
+
+int journalNumber(const std::string& name) {
+  const std::string prefix = kJournalNamePrefix;
+  if (name.size() <= prefix.size() || name.size() > prefix.size() + 3) return 0;
+  if (name.compare(0, prefix.size(), prefix) != 0 || name[prefix.size()] == '0') return 0;
+  int k = 0;
+  for (std::size_t i = prefix.size(); i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return 0;
+    k = k * 10 + (name[i] - '0');
+  }
+  return k;
+}
+
+int openJournalFile(const std::string& path, int extraFlags) {
+  int fd = -1;
+  do {
+    fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | extraFlags, 0600);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return -1;
+  }
+  return fd;
+}
+
+JournalLock lockJournal(int fd, const std::string& path, struct stat& info) {
+  int locked = -1;
+  do {
+    locked = flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked != 0) return JournalLock::InUse;
+  struct stat named {};
+  if (fstat(fd, &info) != 0 || stat(path.c_str(), &named) != 0 || named.st_dev != info.st_dev ||
+      named.st_ino != info.st_ino) {
+    return JournalLock::Moved;
+  }
+  return JournalLock::Held;
+}
+
+bool writeAllAt(int fd, const void* data, std::size_t size, std::int64_t offset) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  while (size > 0) {
+    const ssize_t written = pwrite(fd, bytes, size, offset);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    size -= static_cast<std::size_t>(written);
+    offset += written;
+  }
+  return true;
+}
+
+std::vector<unsigned char> readUpTo(int fd, std::size_t size) {
+  std::vector<unsigned char> bytes(size);
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t read = pread(fd, bytes.data() + got, size - got, static_cast<off_t>(got));
+    if (read < 0 && errno == EINTR) continue;
+    if (read <= 0) break;
+    got += static_cast<std::size_t>(read);
+  }
+  bytes.resize(got);
+  return bytes;
+}
+
+void syncDirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace tallimor

@@ -1,0 +1,43 @@
+// The file operations the journal and its conversion share: its names, an
+// open that never blocks and takes nothing but a regular file, the lock,
+// whole writes and reads.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tallimor {
+
+// The host path of journal k in the directory.
+std::string journalPath(const std::string& directory, int k);
+
+// Journal number k when the name is one of the journal's, else 0.
+int journalNumber(const std::string& name);
+
+// Opens the file for reading and writing without following a link and
+// without blocking; extraFlags may add O_CREAT. Anything but a regular file
+// is refused. -1 on failure, with errno set.
+int openJournalFile(const std::string& path, int extraFlags);
+
+enum class JournalLock { Held, InUse, Moved };
+
+// Takes the exclusive lock without waiting and checks that the path still
+// names the locked file (it may have been removed or replaced meanwhile);
+// info is the locked file's.
+JournalLock lockJournal(int fd, const std::string& path, struct stat& info);
+
+// Writes all the bytes at the offset; false on any error.
+bool writeAllAt(int fd, const void* data, std::size_t size, std::int64_t offset);
+
+// Reads up to size bytes from the start of the file.
+std::vector<unsigned char> readUpTo(int fd, std::size_t size);
+
+// Flushes the directory holding the path, so a file made or removed there
+// stays so after a power loss.
+void syncDirectoryOf(const std::string& path);
+
+}  // namespace tallimor
