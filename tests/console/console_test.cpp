@@ -174,5 +174,19 @@ TEST_F(ConsoleTest, AWaitPresentsTheFrameBuiltSoFar) {
   EXPECT_EQ(rowText(device.lastFrame(), 1), "shown");
 }
 
+TEST_F(ConsoleTest, TheWorkBeforeAFrameRunsBeforeEveryWaitHandsItToTheDevice) {
+  // Each run notes how many frames the device had by then.
+  std::vector<std::size_t> framesBefore;
+  console.setBeforeFrame([&] { framesBefore.push_back(device.frames.size()); });
+  device.type("ab").key(kKeyEnter).type("k").type("p");
+  console.inputLine("", false);  // three frames: before each key
+  console.readKey();
+  console.pause(1);  // ended by the queued key
+  console.playTune("c");
+  console.runShell("TM15_H.EXE");
+  EXPECT_EQ(framesBefore, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(device.frames.size(), 7U);
+}
+
 }  // namespace
 }  // namespace tallimor
