@@ -218,8 +218,8 @@ AfterProgram afterProgram(int waitStatus, bool listSaved, bool stopRequested) {
 
 Workspace& startSupervised(const SupervisorHandling& handling) {
   static Workspace unsupervised;
-  void* page =
-      mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* page = mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE,
+                    MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (page == MAP_FAILED) return unsupervised;
   shared = new (page) SharedState;
 
