@@ -14,6 +14,7 @@
 #include "recovery/journal_files.h"
 #include "recovery/journal_slots.h"
 #include "recovery/list_journal.h"
+#include "system/directory_stream.h"
 
 namespace tallimor {
 namespace {
@@ -21,12 +22,11 @@ namespace {
 // The numbers of the journals in the directory, in order.
 std::vector<int> journalNumbers(const std::string& directory) {
   std::vector<int> numbers;
-  DIR* listing = opendir(directory.c_str());
-  if (listing == nullptr) return numbers;
-  while (const dirent* entry = readdir(listing)) {
+  const DirectoryStream listing(opendir(directory.c_str()));
+  if (!listing) return numbers;
+  while (const dirent* entry = readdir(listing.get())) {
     if (const int k = journalNumber(entry->d_name); k > 0) numbers.push_back(k);
   }
-  closedir(listing);
   std::sort(numbers.begin(), numbers.end());
   return numbers;
 }
