@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "console/number_form.h"
+#include "tool/value_text.h"
 
 namespace tallimor {
 namespace {
@@ -16,22 +16,6 @@ constexpr std::size_t kShareWidth = 6;  // "100.0%"
 constexpr std::size_t kIndent = 2;
 constexpr std::size_t kGap = 2;
 
-// A threshold in the number form, without the blank of a positive number.
-std::string bound(float threshold) {
-  std::string text = numberText(threshold);
-  if (text.front() == ' ') text.erase(0, 1);
-  return text;
-}
-
-// The bounds of band k (1 to n + 1) under the program's rule: a value on a
-// threshold counts in the band that starts at it (80 in ">= 80, < 90").
-std::string bandLabel(std::span<const float> thresholds, std::size_t k) {
-  const std::size_t n = thresholds.size();
-  if (k == 1) return ">= " + bound(thresholds[0]);
-  if (k == n + 1) return "< " + bound(thresholds[n - 1]);
-  return ">= " + bound(thresholds[k - 1]) + ", < " + bound(thresholds[k - 2]);
-}
-
 // The text padded with blanks on the left or the right to a width.
 std::string padded(const std::string& text, std::size_t width, bool right) {
   if (text.size() >= width) return text;
@@ -40,6 +24,13 @@ std::string padded(const std::string& text, std::size_t width, bool right) {
 }
 
 }  // namespace
+
+std::string bandLabel(std::span<const float> thresholds, std::size_t k) {
+  const std::size_t n = thresholds.size();
+  if (k == 1) return ">= " + bareNumberText(thresholds[0]);
+  if (k == n + 1) return "< " + bareNumberText(thresholds[n - 1]);
+  return ">= " + bareNumberText(thresholds[k - 1]) + ", < " + bareNumberText(thresholds[k - 2]);
+}
 
 std::string bandChart(std::span<const float> thresholds, std::span<const std::int16_t> counts,
                       int valueCount, int width) {
@@ -64,7 +55,8 @@ std::string bandChart(std::span<const float> thresholds, std::span<const std::in
     int marks = 0;
     if (largest > 0) {
       // Rounded to the nearest mark.
-      marks = static_cast<int>((std::int64_t{2} * count * barWidth + largest) / (std::int64_t{2} * largest));
+      marks = static_cast<int>((std::int64_t{2} * count * barWidth + largest) /
+                               (std::int64_t{2} * largest));
       if (count > 0 && marks == 0) marks = 1;
     }
     std::string share = "-";

@@ -11,6 +11,11 @@ namespace tallimor {
 // The narrowest a bar may be, however narrow the terminal.
 inline constexpr int kNarrowestBar = 10;
 
+// The bounds of band k (1 to n + 1) of n thresholds (high to low) under the
+// program's rule: a value on a threshold counts in the band that starts at
+// it (80 is in ">= 80, < 90").
+std::string bandLabel(std::span<const float> thresholds, std::size_t k);
+
 // The lines for n thresholds (high to low) and their n + 1 band counts out
 // of valueCount values. The largest count fills the room the width leaves
 // for the bars and every other bar is in proportion; a band that holds any

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -14,16 +15,20 @@
 #include "console/failure.h"
 #include "tool/divide_option.h"
 #include "tool/list_reports.h"
+#include "tool/list_summary.h"
+#include "tool/report_program.h"
+#include "tool/sum_table.h"
 #include "tool/terminal_width.h"
 #include "tool/tool_error.h"
 #include "tool/tool_files.h"
+#include "tool/tool_request.h"
 #include "tool/value_lists.h"
 
 namespace tallimor {
 namespace {
 
 constexpr std::string_view kHelp =
-    R"(Usage: tallimor-tool COMMAND [OPTION]... FILE
+    R"help(Usage: tallimor-tool COMMAND [OPTION]... FILE...
 Reads and writes the data files (.TMF) of Tallimor outside the full-screen
 program, with the program's own file and sum-up code.
 
@@ -40,6 +45,19 @@ Commands:
       the band counts follow as a chart fitted to the terminal's width
       (COLUMNS, else the terminal, else 80 columns). A value on a threshold
       counts in the band that starts at it: 80 is in ">= 80, < 90".
+  sum FILE.TMF... [--csv] [--divides ... | --settings ...]
+      Several files (or one with --csv): a table of one row a file with the
+      count, average, median, minimum, maximum, standard deviation and band
+      counts under the same divides, then a row "(all)" for all the values
+      together; --csv gives the same as CSV. A file that cannot be read is
+      named on standard error and the others are still summed (exit 1).
+  report FILE.TMF... -o OUT [--divides ... | --settings ...] [--title TEXT]
+      Draws the report to OUT, a PDF (.pdf), SVG (.svg) or PNG (.png) file:
+      the figures of sum, a chart of the bands, the values on an axis, and
+      the list of values on numbered pages; for several files one page a
+      file and a page comparing their bands. SVG and PNG hold the first
+      page. The paper is that of /etc/papersize (A4 when there is none).
+      OUT is replaced only once the whole report is written.
   export FILE.TMF [--csv]
       The values as text, one a line, each the shortest decimal that imports
       again as the same bits (a value that is not finite, which the program
@@ -63,110 +81,7 @@ Options:
 
 Exit status: 0 on success, 1 when a file cannot be used or the input is
 refused, 2 when the command line is wrong.
-)";
-
-// The arguments of one command: options with or without a value, and the
-// operands, read one by one.
-class Arguments {
- public:
-  Arguments(std::string command, const std::vector<std::string>& args)
-      : command_(std::move(command)), args_(args) {}
-
-  // The next argument, or nothing at the end; sets isOption for an option.
-  std::optional<std::string> next(bool& isOption) {
-    if (at_ >= args_.size()) return std::nullopt;
-    std::string arg = args_[at_++];
-    isOption = !operandsOnly_ && arg.size() > 1 && arg.front() == '-';
-    if (isOption && arg == "--") {
-      operandsOnly_ = true;
-      return next(isOption);
-    }
-    return arg;
-  }
-
-  // The value of an option: behind "=" in it, or the next argument.
-  std::string valueOf(const std::string& option, std::string_view name) {
-    if (option.size() > name.size() && option[name.size()] == '=') {
-      return option.substr(name.size() + 1);
-    }
-    if (option.size() > name.size()) return option.substr(name.size());  // -oFILE
-    if (at_ >= args_.size()) throw error(std::string(name) + " needs a value");
-    return args_[at_++];
-  }
-
-  // Tells whether the option is the named one, in any of its spellings.
-  static bool is(const std::string& option, std::string_view name, bool shortJoined = false) {
-    if (option == name) return true;
-    if (option.starts_with(name) && option.size() > name.size()) {
-      return option[name.size()] == '=' || shortJoined;
-    }
-    return false;
-  }
-
-  // A usage error of this command.
-  ToolError error(const std::string& message) const {
-    return usageError(command_ + ": " + message);
-  }
-
- private:
-  std::string command_;
-  const std::vector<std::string>& args_;
-  std::size_t at_ = 1;
-  bool operandsOnly_ = false;
-};
-
-// What the command line of one command says.
-struct Request {
-  std::string file;
-  std::optional<std::string> divides;
-  std::optional<std::string> settings;
-  std::optional<std::string> output;
-  bool csv = false;
-  bool help = false;
-};
-
-// Reads the options and the one operand of a command.
-Request readRequest(const std::string& command, const std::vector<std::string>& args) {
-  Arguments arguments(command, args);
-  Request request;
-  std::optional<std::string> operand;
-  const auto once = [&arguments](std::optional<std::string>& slot, std::string_view name,
-                                 std::string value) {
-    if (slot) throw arguments.error(std::string(name) + " is given twice");
-    slot = std::move(value);
-  };
-  bool isOption = false;
-  while (auto arg = arguments.next(isOption)) {
-    if (!isOption) {
-      if (operand) throw arguments.error("unexpected argument '" + *arg + "'");
-      operand = *arg;
-    } else if (*arg == "-h" || *arg == "--help") {
-      request.help = true;
-    } else if (command == "sum" && Arguments::is(*arg, "--divides")) {
-      once(request.divides, "--divides", arguments.valueOf(*arg, "--divides"));
-    } else if (command == "sum" && Arguments::is(*arg, "--settings")) {
-      once(request.settings, "--settings", arguments.valueOf(*arg, "--settings"));
-    } else if (command == "export" && *arg == "--csv") {
-      request.csv = true;
-    } else if (command == "import" && Arguments::is(*arg, "-o", true)) {
-      once(request.output, "-o", arguments.valueOf(*arg, "-o"));
-    } else if (command == "import" && Arguments::is(*arg, "--output")) {
-      once(request.output, "-o", arguments.valueOf(*arg, "--output"));
-    } else {
-      throw arguments.error("unknown option '" + *arg + "'");
-    }
-  }
-  if (request.help) return request;
-  if (!operand) throw arguments.error(command == "import" ? "missing INPUT" : "missing FILE.TMF");
-  if (operand->empty()) throw arguments.error("an empty file name");
-  request.file = *operand;
-  if (request.divides && request.settings) {
-    throw arguments.error("--divides and --settings cannot be used together");
-  }
-  if (command == "import" && !request.output) throw arguments.error("missing -o FILE.TMF");
-  if (request.output && request.output->empty()) throw arguments.error("an empty file name");
-  return request;
-}
+)help";
 
 // The values of the text on an open descriptor, read a block at a time.
 std::vector<float> readValues(int fd, const std::string& name) {
@@ -196,28 +111,61 @@ std::vector<float> importInput(const std::string& input) {
   }
 }
 
-// Runs one command and returns its output.
-std::string runCommand(const std::string& command, const Request& request) {
-  if (command == "show") return showReport(*loadDataFile(request.file));
-  if (command == "export") return exportValues(*loadDataFile(request.file), request.csv);
-  if (command == "sum") {
-    const auto list = loadDataFile(request.file);
-    Divides divides;
-    if (request.divides) divides = parseDivides(*request.divides);
-    if (request.settings) divides = dividesFromSettings(*request.settings);
+// The failure of a file whose sum leaves the single range.
+ToolError sumOverflow(const std::string& file) {
+  return ToolError{file + ": the sum of the values leaves the single-precision range"};
+}
+
+// The sum of several files, or of one as CSV: the files that cannot be read
+// are named in the run's error lines and the others still summed.
+void sumOfFiles(const Request& request, const Divides& divides, ToolRun& run) {
+  std::vector<NamedValues> files;
+  for (const std::string& path : request.files) {
     try {
-      return sumReport(*list, divides, terminalWidth());
-    } catch (const Failure& failure) {
-      if (failure.code != kOverflow) throw;
-      throw ToolError{request.file + ": the sum of the values leaves the single-precision range"};
+      std::vector<float> values = valuesOf(*loadDataFile(path));
+      if (std::isinf(summariseValues(values, {}).sum)) throw sumOverflow(path);
+      files.push_back({path, std::move(values)});
+    } catch (const ToolError& error) {
+      run.status = kToolFailed;
+      run.err += (run.err.empty() ? "" : "\n") + errorLine(error);
     }
   }
-  // import: every value is checked before anything is written; "-" as the
-  // output is standard output, which then gets the data file's bytes.
-  const std::vector<float> values = importInput(request.file);
-  if (*request.output == "-") return dataFileBytesOf(values);
-  writeDataFileOf(*request.output, values);
-  return "";
+  if (!files.empty()) run.out = sumTable(files, divides, request.csv);
+}
+
+// Runs one command into the run.
+void runCommand(const std::vector<std::string>& args, const Request& request, ToolRun& run) {
+  const std::string& command = args[0];
+  const std::string& file = request.files.front();
+  if (command == "show") {
+    run.out = showReport(*loadDataFile(file));
+  } else if (command == "export") {
+    run.out = exportValues(*loadDataFile(file), request.csv);
+  } else if (command == "sum") {
+    if (request.files.size() > 1 || request.csv) {
+      return sumOfFiles(request, requestedDivides(request), run);
+    }
+    // The data file is read before the settings, so its failure is the one told.
+    const auto list = loadDataFile(file);
+    const Divides divides = requestedDivides(request);
+    try {
+      run.out = sumReport(*list, divides, terminalWidth());
+    } catch (const Failure& failure) {
+      if (failure.code != kOverflow) throw;
+      throw sumOverflow(file);
+    }
+  } else if (command == "report") {
+    run.status = runReportProgram(args);
+  } else {
+    // import: every value is checked before anything is written; "-" as the
+    // output is standard output, which then gets the data file's bytes.
+    const std::vector<float> values = importInput(file);
+    if (*request.output == "-") {
+      run.out = dataFileBytesOf(values);
+    } else {
+      writeDataFileOf(*request.output, values);
+    }
+  }
 }
 
 }  // namespace
@@ -235,18 +183,21 @@ ToolRun runTool(const std::vector<std::string>& args) {
       run.out = std::string(kToolName) + " " + TALLIMOR_VERSION + "\n";
       return run;
     }
-    if (command != "show" && command != "sum" && command != "export" && command != "import") {
+    if (command != "show" && command != "sum" && command != "export" && command != "import" &&
+        command != "report") {
       throw usageError(command.starts_with("-") ? "unknown option '" + command + "'"
                                                 : "unknown command '" + command + "'");
     }
     const Request request = readRequest(command, args);
-    run.out = request.help ? std::string(kHelp) : runCommand(command, request);
+    if (request.help) {
+      run.out = kHelp;
+    } else {
+      runCommand(args, request, run);
+    }
   } catch (const ToolError& error) {
     run.status = error.status;
     run.out.clear();
-    run.err = std::string(kToolName) + ": " + error.message;
-    if (error.status == kToolUsageError)
-      run.err += " (try '" + std::string(kToolName) + " --help')";
+    run.err = errorLine(error);
   } catch (const std::bad_alloc&) {
     // Short of memory the command fails like any other, in one line.
     run.status = kToolFailed;

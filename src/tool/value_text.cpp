@@ -95,6 +95,12 @@ std::string_view withoutBlanks(std::string_view text) {
   return text;
 }
 
+std::string bareNumberText(float value) {
+  std::string text = numberText(value);
+  if (text.front() == ' ') text.erase(0, 1);
+  return text;
+}
+
 std::string exactValueText(float value) {
   char text[kMostDigits + 16];
   char* const end = text + sizeof text;

@@ -25,6 +25,10 @@ ReadValue readValue(std::string_view token);
 // The text without the blanks of the number syntax around it.
 std::string_view withoutBlanks(std::string_view text);
 
+// The value in the program's number form without the blank a positive
+// value keeps for the sign: for a value that stands in a label or a cell.
+std::string bareNumberText(float value);
+
 // A decimal text of the value that readValue turns back into the same bits:
 // its shortest text, or, for the rare value whose shortest text reads back
 // through the double as a neighbour, the scientific form with 9 or more

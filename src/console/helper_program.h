@@ -1,0 +1,15 @@
+// Where the program's helper executables live: beside the running program
+// (as in a build directory), or in lib/tallimor/ beside the bin/ directory
+// the program is installed in. Every lookup of a helper goes through here, so
+// moving the helpers changes one function.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tallimor {
+
+// The path of the executable helper name, or "" when it is in neither place.
+std::string helperProgramPath(std::string_view name);
+
+}  // namespace tallimor

@@ -1,0 +1,136 @@
+// The heading, the figures, the footer and the bins the charts share.
+#include "report/page_parts.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "report/shown_text.h"
+#include "tool/value_text.h"
+
+namespace tallimor {
+namespace {
+
+constexpr std::size_t kLongestTitle = 200;  // characters; the width cuts it sooner
+constexpr std::size_t kLongestName = 400;
+constexpr int kMostBins = 20;
+constexpr Font kLabelFont{10};
+constexpr Font kFigureFont{10, false, true};
+
+// One label and its figure, the figure in the column at x + labelWidth.
+void figureLine(Canvas& canvas, double x, double y, double labelWidth, const std::string& label,
+                const std::string& figure) {
+  canvas.text(x, y, label, kLabelFont, Align::Left, labelWidth - 6, kFaintInk);
+  canvas.text(x + labelWidth, y, figure, kFigureFont);
+}
+
+}  // namespace
+
+std::string shownNumber(double value) { return bareNumberText(static_cast<float>(value)); }
+
+std::vector<double> histogramEdges(std::span<const float> values) {
+  double low = INFINITY;
+  double high = -INFINITY;
+  std::size_t count = 0;
+  for (float v : values) {
+    if (!std::isfinite(v)) continue;
+    low = std::min<double>(low, v);
+    high = std::max<double>(high, v);
+    ++count;
+  }
+  if (count == 0) return {};
+  if (low == high) return {low, high};
+  // Sturges' rule for about how many bins show the shape; their width is
+  // then rounded to 1, 2, 2.5 or 5 times a power of ten, so the edges are
+  // numbers a reader would choose.
+  const int rough = std::clamp(
+      static_cast<int>(std::ceil(std::log2(static_cast<double>(count)))) + 1, 1, kMostBins);
+  const double wanted = (high - low) / rough;
+  const double power = std::pow(10, std::floor(std::log10(wanted)));
+  double step = 10 * power;
+  for (double factor : {1.0, 2.0, 2.5, 5.0}) {
+    if (wanted <= factor * power) {
+      step = factor * power;
+      break;
+    }
+  }
+  const double first = std::floor(low / step) * step;
+  const int bins = std::max(1, static_cast<int>(std::ceil((high - first) / step)));
+  std::vector<double> edges;
+  for (int k = 0; k <= bins; ++k) edges.push_back(first + step * k);
+  // The largest value lies in the last bin, which holds its upper edge.
+  if (edges.back() < high) edges.back() = high;
+  return edges;
+}
+
+std::vector<int> binCounts(std::span<const float> values, std::span<const double> edges) {
+  if (edges.size() < 2) return {};
+  const std::size_t bins = edges.size() - 1;
+  std::vector<int> counts(bins, 0);
+  for (float v : values) {
+    if (!std::isfinite(v) || v < edges.front() || v > edges.back()) continue;
+    // The bin whose lower edge is the last one at or below the value.
+    const auto above = std::upper_bound(edges.begin(), edges.end() - 1, static_cast<double>(v));
+    const auto k = static_cast<std::size_t>(std::max<std::ptrdiff_t>(above - edges.begin() - 1, 0));
+    ++counts[std::min(k, bins - 1)];
+  }
+  return counts;
+}
+
+std::string binLabel(std::span<const double> edges, std::size_t k) {
+  if (edges.front() == edges.back()) return "= " + shownNumber(edges.front());
+  const bool last = k + 2 == edges.size();
+  return ">= " + shownNumber(edges[k]) + (last ? ", <= " : ", < ") + shownNumber(edges[k + 1]);
+}
+
+double drawHeading(Canvas& canvas, const Paper& paper, const ReportSetup& setup,
+                   const std::string& fileName) {
+  const double width = paper.width - 2 * kMargin;
+  double y = kMargin;
+  y += canvas.text(kMargin, y, shownText(setup.title, kLongestTitle), Font{20, true}, Align::Left,
+                   width) +
+       4;
+  y += canvas.text(kMargin, y, shownText(fileName, kLongestName) + "   \xC2\xB7   " + setup.date,
+                   Font{10}, Align::Left, width, kFaintInk) +
+       8;
+  canvas.line(kMargin, y, paper.width - kMargin, y, kRule, 0.8);
+  return y + 14;
+}
+
+double drawFigures(Canvas& canvas, const Paper& paper, const ListSummary& summary, double y) {
+  const double column = (paper.width - 2 * kMargin) / 2;
+  const double labelWidth = 150;
+  const double row = canvas.lineHeight(kLabelFont) + 3;
+  const std::string left[][2] = {
+      {"Values", std::to_string(summary.count)},
+      {"Sum", shownNumber(summary.sum)},
+      {"Average", shownNumber(summary.average)},
+      {"At or above the average", std::to_string(summary.aboveCount)},
+      {"Below the average", std::to_string(summary.belowCount)},
+  };
+  for (std::size_t i = 0; i < std::size(left); ++i) {
+    figureLine(canvas, kMargin, y + row * static_cast<double>(i), labelWidth, left[i][0],
+               left[i][1]);
+  }
+  if (summary.figures) {
+    const ListFigures& f = *summary.figures;
+    const std::string right[][2] = {
+        {"Minimum", shownNumber(f.minimum)},
+        {"Maximum", shownNumber(f.maximum)},
+        {"Median", shownNumber(f.median)},
+        {"Standard deviation", shownNumber(f.standardDeviation)},
+    };
+    for (std::size_t i = 0; i < std::size(right); ++i) {
+      figureLine(canvas, kMargin + column, y + row * static_cast<double>(i), labelWidth - 30,
+                 right[i][0], right[i][1]);
+    }
+  }
+  return y + row * static_cast<double>(std::size(left)) + 16;
+}
+
+void drawFooter(Canvas& canvas, const Paper& paper, int page, int pages) {
+  canvas.text(paper.width / 2, paper.height - kMargin + 16,
+              "Page " + std::to_string(page) + " of " + std::to_string(pages), Font{8},
+              Align::Centre, 0, kFaintInk);
+}
+
+}  // namespace tallimor

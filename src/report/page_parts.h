@@ -1,0 +1,59 @@
+// The parts the report's pages are made of, each drawn into a box of the
+// page: the heading, the figures, the charts, the footer.
+#pragma once
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "report/canvas.h"
+#include "report/paper.h"
+#include "report/report_pages.h"
+
+namespace tallimor {
+
+inline constexpr double kMargin = 48;
+inline constexpr Font kSectionFont{12, true};
+inline constexpr double kSectionGap = 20;  // from a section heading to what it heads
+
+// A value in the number form without the blank a positive value keeps.
+std::string shownNumber(double value);
+
+// The equal-width bins a histogram of the values uses: their lower edges
+// and, one past them, the upper edge of the last; about as many bins as
+// Sturges gives (at most 20) of a round width, and one bin
+// when all values are equal. Values that are not finite are left out.
+std::vector<double> histogramEdges(std::span<const float> values);
+
+// How many of the values fall in each bin of the edges, the last bin
+// holding its upper edge.
+std::vector<int> binCounts(std::span<const float> values, std::span<const double> edges);
+
+// The label of bin k of the edges, as the band labels are written.
+std::string binLabel(std::span<const double> edges, std::size_t k);
+
+// The report's title, the file's name and the date, and a rule under them;
+// returns the y below.
+double drawHeading(Canvas& canvas, const Paper& paper, const ReportSetup& setup,
+                   const std::string& fileName);
+
+// The sum's figures in two columns from y; returns the y below.
+double drawFigures(Canvas& canvas, const Paper& paper, const ListSummary& summary, double y);
+
+// The band chart of the list from y, in at most height; returns the y below.
+double drawBandChart(Canvas& canvas, const Paper& paper, const ReportedList& list,
+                     const Divides& divides, double y, double height);
+
+// A histogram of equal-width bins from y, height high; returns the y below.
+double drawHistogram(Canvas& canvas, const Paper& paper, const ReportedList& list, double y,
+                     double height);
+
+// Every value as a mark on an axis from the smallest to the largest, the
+// thresholds marked across it; returns the y below.
+double drawValueStrip(Canvas& canvas, const Paper& paper, const ReportedList& list,
+                      const Divides& divides, double y);
+
+// "Page n of m" at the foot of the page.
+void drawFooter(Canvas& canvas, const Paper& paper, int page, int pages);
+
+}  // namespace tallimor

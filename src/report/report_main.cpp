@@ -1,0 +1,14 @@
+// tallimor-report: draws the reports of tallimor-tool and the printouts of
+// the `pdf:` printer, the one program that loads the drawing libraries.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "report/report_command.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  const tallimor::ToolRun run = tallimor::runReportCommand(args);
+  if (!run.err.empty()) std::fprintf(stderr, "%s\n", run.err.c_str());
+  return run.status;
+}

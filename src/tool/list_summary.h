@@ -1,0 +1,34 @@
+// The figures of one list of any length, as the program's sum-up counts
+// them: for a table of several files, for the values of all of them
+// together, and for the drawn report.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "tool/divide_option.h"
+#include "tool/list_figures.h"
+#include "workspace/workspace.h"
+
+namespace tallimor {
+
+struct ListSummary {
+  int count = 0;
+  float sum = 0;  // in single precision, added in list order
+  float average = 0;
+  int aboveCount = 0;  // at or above the average
+  int belowCount = 0;
+  std::optional<ListFigures> figures;  // none for an empty list
+  std::vector<int> bandCounts;         // divides + 1 bands, high to low; none without divides
+};
+
+// Values 1 to dataCount of the list.
+std::vector<float> valuesOf(const ListRecord& list);
+
+// The summary of the values under the divides, by the program's rules: the
+// average is the single sum divided by the count, and 0 when the sum is 0;
+// a value on a threshold counts in the band that starts at it.
+ListSummary summariseValues(std::span<const float> values, const Divides& divides);
+
+}  // namespace tallimor

@@ -1,0 +1,36 @@
+// What the command line of one command of tallimor-tool asks for, read and
+// checked before any work, by the command itself and by the report program
+// it starts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tool/divide_option.h"
+#include "tool/tool_error.h"
+
+namespace tallimor {
+
+struct Request {
+  std::vector<std::string> files;  // the operands: one, or several for sum and report
+  std::optional<std::string> divides;
+  std::optional<std::string> settings;
+  std::optional<std::string> output;
+  std::optional<std::string> title;
+  bool csv = false;
+  bool help = false;
+};
+
+// Reads the options and operands of the command (args[0] is the command
+// itself); a wrong command line throws a usage ToolError.
+Request readRequest(const std::string& command, const std::vector<std::string>& args);
+
+// The divides the request names: those of --divides or of --settings, or none.
+Divides requestedDivides(const Request& request);
+
+// The failed run's line for standard error: the program's name, the message,
+// and for a usage error a pointer to --help.
+std::string errorLine(const ToolError& error);
+
+}  // namespace tallimor

@@ -1,0 +1,337 @@
+// tallimor-tool report run as a user runs it: what pdftotext reads in the
+// PDF, the SVG's bars against the band counts, the PNG's size and ink,
+// refused endings, odd titles, several files, a failed write and a report
+// part that is not installed.
+#include <cairo.h>
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/number_form.h"
+#include "support/temp_dir.h"
+#include "tool/tool_fixtures.h"
+#include "tool/tool_process.h"
+
+namespace tallimor {
+namespace {
+
+using testing::listOf;
+using testing::runToolProcess;
+using testing::TempDir;
+using testing::writeProgramFile;
+
+const std::vector<float> kMarks = {92, 78.5F, 64, 85, 71, 55, 90, 80, 99, 42};
+
+// The standard output of a shell command line, or "" when it fails.
+std::string commandOutput(const std::string& line) {
+  std::string out;
+  FILE* pipe = popen(line.c_str(), "r");
+  if (pipe == nullptr) return out;
+  char buffer[4096];
+  for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
+  return pclose(pipe) == 0 ? out : "";
+}
+
+// The text pdftotext reads in the PDF.
+std::string pdfText(const std::string& pdf, const std::string& options = "") {
+  return commandOutput("pdftotext " + options + " '" + pdf + "' - 2>/dev/null");
+}
+
+// The number of pages pdfinfo counts, 0 when it cannot read the file.
+int pdfPages(const std::string& pdf) {
+  const std::string info = commandOutput("pdfinfo '" + pdf + "' 2>/dev/null");
+  std::smatch match;
+  return std::regex_search(info, match, std::regex("Pages:\\s+(\\d+)")) ? std::stoi(match[1]) : 0;
+}
+
+std::string fileText(const std::string& path) {
+  const testing::Bytes bytes = testing::fileBytes(path);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The number form of a value as the report shows it, without the leading blank.
+std::string shown(float value) {
+  std::string text = numberText(value);
+  return text.front() == ' ' ? text.substr(1) : text;
+}
+
+class Report : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writeProgramFile(marks, *listOf(kMarks));
+    unsetenv("PAPERSIZE");
+    unsetenv("PAPERCONF");
+  }
+  TempDir dir;
+  const std::string marks = dir.file("MARKS.TMF");
+};
+
+TEST_F(Report, ThePdfHoldsTheFiguresTheBandsAndEveryValue) {
+  const std::string pdf = dir.file("marks.pdf");
+  const testing::ToolResult run =
+      runToolProcess({"report", marks, "-o", pdf, "--divides", "90,80,60", "--title", "Class 4b"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out + run.err, "");
+  const std::string text = pdfText(pdf);
+  for (const char* expected : {"Class 4b",
+                               "MARKS.TMF",
+                               "Values",
+                               "Sum",
+                               "756.5",
+                               "Average",
+                               "75.65",
+                               "Minimum",
+                               "42",
+                               "Maximum",
+                               "99",
+                               "Median",
+                               "79.25",
+                               "Standard deviation",
+                               "16.87906",
+                               "At or above the average",
+                               "Below the average",
+                               ">= 90",
+                               "3 (30.0%)",
+                               ">= 80, < 90",
+                               "2 (20.0%)",
+                               ">= 60, < 80",
+                               "< 60",
+                               "Page 1 of 2",
+                               "Page 2 of 2"}) {
+    EXPECT_NE(text.find(expected), std::string::npos) << expected;
+  }
+  // The values' page: every value after its number.
+  const std::string layout = pdfText(pdf, "-layout");
+  const std::string values = layout.substr(layout.find("Values of"));
+  for (std::size_t i = 0; i < kMarks.size(); ++i) {
+    const std::regex entry("(^|\\s)" + std::to_string(i + 1) + "\\s+" +
+                           std::regex_replace(shown(kMarks[i]), std::regex("\\."), "\\.") +
+                           "(\\s|$)");
+    EXPECT_TRUE(std::regex_search(values, entry)) << "value " << i + 1;
+  }
+}
+
+TEST_F(Report, TenThousandValuesAreAllListedOnNumberedPages) {
+  std::vector<float> many;
+  for (int i = 1; i <= 10000; ++i) many.push_back(static_cast<float>((i * 7919) % 1000) / 10);
+  writeProgramFile(marks, *listOf(many));
+  const std::string pdf = dir.file("many.pdf");
+  ASSERT_EQ(runToolProcess({"report", marks, "-o", pdf}).status, 0);
+  const int pages = pdfPages(pdf);
+  ASSERT_GT(pages, 2);
+  const std::string text = pdfText(pdf, "-layout");
+  for (int page = 1; page <= pages; ++page) {
+    const std::string footer = "Page " + std::to_string(page) + " of " + std::to_string(pages);
+    EXPECT_NE(text.find(footer), std::string::npos) << footer;
+  }
+  // Every number from 1 to 10000 with its value, each once.
+  std::vector<int> seen(many.size() + 1, 0);
+  std::istringstream words(text.substr(text.find("Values of")));
+  std::string number;
+  std::string value;
+  std::vector<std::string> all;
+  for (std::string word; words >> word;) all.push_back(word);
+  for (std::size_t w = 0; w + 1 < all.size(); ++w) {
+    const std::string& word = all[w];
+    if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos) continue;
+    const long n = std::stol(word);
+    if (n < 1 || n > 10000) continue;
+    if (all[w + 1] == shown(many[static_cast<std::size_t>(n - 1)])) {
+      ++seen[static_cast<std::size_t>(n)];
+      ++w;
+    }
+  }
+  int missing = 0;
+  for (std::size_t n = 1; n < seen.size(); ++n) missing += seen[n] == 0 ? 1 : 0;
+  EXPECT_EQ(missing, 0);
+}
+
+// The bars of the band chart in an SVG: the lengths of the paths filled
+// with the bars' colour, top to bottom.
+std::vector<double> svgBarLengths(const std::string& svg) {
+  std::vector<double> lengths;
+  // A filled box is a path of four corners: M x y L x2 y L x2 y2 L x y2 Z.
+  const std::regex bar(
+      "fill:rgb\\(18%,43%,71%\\)[^>]*d=\"M ([-0-9.]+) ([-0-9.]+) L ([-0-9.]+) ([-0-9.]+) L "
+      "([-0-9.]+) ([-0-9.]+) L ([-0-9.]+) ([-0-9.]+) Z");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), bar); it != std::sregex_iterator();
+       ++it) {
+    const double x1 = std::stod((*it)[1]);
+    const double x2 = std::stod((*it)[3]);
+    lengths.push_back(std::fabs(x2 - x1));
+  }
+  return lengths;
+}
+
+TEST_F(Report, TheSvgBarsAreInTheRatioOfTheBandCounts) {
+  const struct {
+    const char* what;
+    std::string divides;
+    std::vector<int> counts;  // bands with values, top to bottom
+  } cases[] = {
+      {"three thresholds", "90,80,60", {3, 2, 3, 2}},
+      {"one threshold", "80", {5, 5}},
+      // Twenty thresholds from 95 down by 5: 21 bands, some of them empty.
+      {"twenty thresholds",
+       "95,90,85,80,75,70,65,60,55,50,45,40,35,30,25,20,15,10,5,0",
+       {1, 2, 1, 1, 1, 1, 0, 1, 1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string svg = dir.file("marks.svg");
+    const testing::ToolResult run =
+        runToolProcess({"report", marks, "-o", svg, "--divides", c.divides});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<double> lengths = svgBarLengths(fileText(svg));
+    std::vector<int> nonZero;
+    for (int count : c.counts) {
+      if (count > 0) nonZero.push_back(count);
+    }
+    ASSERT_EQ(lengths.size(), nonZero.size());
+    for (std::size_t k = 0; k < lengths.size(); ++k) {
+      EXPECT_NEAR(lengths[k] / lengths[0], static_cast<double>(nonZero[k]) / nonZero[0], 1e-3) << k;
+    }
+  }
+}
+
+TEST_F(Report, ThePngIsThePaperAt150DotsAnInchAndNotBlank) {
+  const struct {
+    const char* paper;
+    int width;
+    int height;
+  } cases[] = {{"a4", 1240, 1754}, {"letter", 1275, 1650}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.paper);
+    const std::string png = dir.file("marks.png");
+    ASSERT_EQ(
+        runToolProcess({"report", marks, "-o", png}, {std::string("PAPERSIZE=") + c.paper}).status,
+        0);
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(image), c.width);
+    EXPECT_EQ(cairo_image_surface_get_height(image), c.height);
+    // Ink on the paper: a good share of the pixels is not white.
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    long inked = 0;
+    for (int y = 0; y < c.height; ++y) {
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(data + static_cast<long>(y) * stride);
+      for (int x = 0; x < c.width; ++x) inked += (row[x] & 0xFFFFFFU) != 0xFFFFFFU ? 1 : 0;
+    }
+    EXPECT_GT(inked, 10000);
+    EXPECT_LT(inked, static_cast<long>(c.width) * c.height / 2);
+    cairo_surface_destroy(image);
+  }
+}
+
+TEST_F(Report, TheLetterPaperOfTheMachineSizesThePdf) {
+  const std::string conf = dir.file("papersize");
+  std::ofstream(conf) << "letter\n";
+  const std::string pdf = dir.file("letter.pdf");
+  ASSERT_EQ(runToolProcess({"report", marks, "-o", pdf}, {"PAPERCONF=" + conf}).status, 0);
+  EXPECT_NE(commandOutput("pdfinfo '" + pdf + "'").find("612 x 792 pts"), std::string::npos);
+  ASSERT_EQ(runToolProcess({"report", marks, "-o", pdf}).status, 0);
+  EXPECT_NE(commandOutput("pdfinfo '" + pdf + "'").find("595.276 x 841.89 pts"), std::string::npos);
+}
+
+TEST_F(Report, AnEmptyListGivesOnePageThatSaysSo) {
+  writeProgramFile(marks, *listOf({}));
+  const std::string pdf = dir.file("empty.pdf");
+  ASSERT_EQ(runToolProcess({"report", marks, "-o", pdf, "--divides", "50"}).status, 0);
+  EXPECT_EQ(pdfPages(pdf), 1);
+  EXPECT_NE(pdfText(pdf).find("The list is empty"), std::string::npos);
+}
+
+TEST_F(Report, ALongTitleOfOddBytesIsCutAndTheFileStaysWhole) {
+  std::string title = "Marks \xFF\xFE of ";
+  title += std::string(300, 'x');
+  const std::string pdf = dir.file("odd.pdf");
+  const std::string svg = dir.file("odd.svg");
+  ASSERT_EQ(runToolProcess({"report", marks, "-o", pdf, "--title", title}).status, 0);
+  ASSERT_EQ(runToolProcess({"report", marks, "-o", svg, "--title", title}).status, 0);
+  EXPECT_EQ(pdfPages(pdf), 2);
+  const std::string text = pdfText(pdf);
+  EXPECT_NE(text.find("Marks \xEF\xBF\xBD\xEF\xBF\xBD of xxx"), std::string::npos);
+  EXPECT_EQ(text.find(std::string(300, 'x')), std::string::npos);
+  // The SVG ends whole and holds none of the title's raw bytes.
+  const std::string svgText = fileText(svg);
+  EXPECT_NE(svgText.find("<svg"), std::string::npos);
+  EXPECT_TRUE(svgText.ends_with("</svg>\n")) << svgText.substr(svgText.size() - 40);
+  EXPECT_EQ(svgText.find("\xFF"), std::string::npos);
+}
+
+TEST_F(Report, ARefusedEndingAndAFailedWriteLeaveNoFile) {
+  const testing::ToolResult txt = runToolProcess({"report", marks, "-o", dir.file("marks.txt")});
+  EXPECT_EQ(txt.status, 2);
+  EXPECT_NE(txt.err.find("the output must end in .pdf, .svg or .png"), std::string::npos)
+      << txt.err;
+  const testing::ToolResult noDir =
+      runToolProcess({"report", marks, "-o", dir.file("none/marks.pdf")});
+  EXPECT_EQ(noDir.status, 1);
+  EXPECT_NE(noDir.err.find("cannot write"), std::string::npos) << noDir.err;
+  EXPECT_EQ(testing::namesIn(dir.path()), std::vector<std::string>{"MARKS.TMF"});
+}
+
+TEST_F(Report, AFullDiskLeavesTheOldReportAsItWas) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  const std::string disk = dir.file("disk");
+  std::filesystem::create_directory(disk);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+    GTEST_SKIP() << "no tmpfs mount here";
+  std::vector<float> many;
+  for (int i = 1; i <= 10000; ++i) many.push_back(static_cast<float>(i) / 7);
+  writeProgramFile(marks, *listOf(many));
+  const std::string pdf = disk + "/marks.pdf";
+  std::ofstream(pdf) << "the old report";
+  const testing::ToolResult run = runToolProcess({"report", marks, "-o", pdf});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(pdf + ": cannot write"), std::string::npos) << run.err;
+  EXPECT_EQ(fileText(pdf), "the old report");
+  EXPECT_EQ(testing::namesIn(disk), std::vector<std::string>{"marks.pdf"});
+  umount(disk.c_str());
+}
+
+TEST_F(Report, SeveralFilesGiveAPageEachAndAComparisonAndNameTheUnreadable) {
+  const std::string second = dir.file("SECOND.TMF");
+  writeProgramFile(second, *listOf({95, 91, 40, 61}));
+  const std::string missing = dir.file("GONE.TMF");
+  const std::string pdf = dir.file("classes.pdf");
+  const testing::ToolResult run =
+      runToolProcess({"report", marks, missing, second, "-o", pdf, "--divides", "90,80,60"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(missing + ": cannot open"), std::string::npos) << run.err;
+  EXPECT_EQ(pdfPages(pdf), 3);
+  const std::string text = pdfText(pdf, "-layout");
+  EXPECT_NE(text.find("SECOND.TMF"), std::string::npos);
+  EXPECT_NE(text.find("The bands side by side"), std::string::npos);
+  // The comparison: the first file's and the second's shares of ">= 90".
+  const std::string comparison = text.substr(text.find("The bands side by side"));
+  EXPECT_TRUE(std::regex_search(comparison, std::regex(">= 90\\s+30\\.0%\\s+50\\.0%\\s+35\\.7%")))
+      << comparison;
+}
+
+TEST_F(Report, WithoutTheReportProgramTheCommandSaysSoInOneLine) {
+  // The tool alone, without tallimor-report beside it or in ../lib/tallimor.
+  const std::string bin = dir.file("bin");
+  std::filesystem::create_directory(bin);
+  std::filesystem::copy_file(testing::kToolProgram, bin + "/tallimor-tool");
+  const std::string alone = bin + "/tallimor-tool";
+  const std::string line = commandOutput("'" + alone + "' report '" + marks + "' -o '" +
+                                         dir.file("m.pdf") + "' 2>&1; echo status $?");
+  EXPECT_EQ(line,
+            "tallimor-tool: report: the report part is not installed (tallimor-report is "
+            "missing)\nstatus 1\n");
+}
+
+}  // namespace
+}  // namespace tallimor

@@ -1,0 +1,170 @@
+// Several files at once: every row of the table against sum run on that
+// file alone, the row for all values against sum of them in one file, the
+// CSV form, and files that cannot be read.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "tool_fixtures.h"
+#include "tool_process.h"
+
+namespace tallimor {
+namespace {
+
+using testing::listOf;
+using testing::runToolProcess;
+using testing::TempDir;
+using testing::writeProgramFile;
+
+const std::string kDivides = "--divides=90,80,60";
+
+// The figure after a label in sum's output ("Average" -> "75.65"), band
+// lines by their bounds; the number form's blank taken off.
+std::map<std::string, std::string> sumFigures(const std::string& out) {
+  std::map<std::string, std::string> figures;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string word;
+    std::vector<std::string> all;
+    while (words >> word) all.push_back(word);
+    if (all.size() < 2) continue;
+    if (line.starts_with("  ")) {
+      // A band line: its bounds, its bar, its count and its share.
+      const std::string bounds = line.substr(2, line.find("  ", 2) - 2);
+      figures[bounds] = all[all.size() - 2];
+    } else {
+      figures[line.substr(0, 31).substr(0, line.find_last_not_of(' ', 30) + 1)] = all.back();
+    }
+  }
+  return figures;
+}
+
+// The table's rows as cells split at two or more blanks.
+std::vector<std::vector<std::string>> tableRows(const std::string& out) {
+  std::vector<std::vector<std::string>> rows;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::vector<std::string> cells;
+    std::size_t at = 0;
+    while (at < line.size()) {
+      const std::size_t gap = line.find("  ", at);
+      cells.push_back(line.substr(at, gap - at));
+      if (gap == std::string::npos) break;
+      at = line.find_first_not_of(' ', gap);
+    }
+    rows.push_back(cells);
+  }
+  return rows;
+}
+
+class SumTable : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    writeProgramFile(a, *listOf({92, 78.5F, 64, 85, 71, 80, 60}));
+    writeProgramFile(b, *listOf({55, 90, 99.5F, 42}));
+    writeProgramFile(empty, *listOf({}));
+    writeProgramFile(all, *listOf({92, 78.5F, 64, 85, 71, 80, 60, 55, 90, 99.5F, 42}));
+  }
+  TempDir dir;
+  const std::string a = dir.file("A.TMF");
+  const std::string b = dir.file("B.TMF");
+  const std::string empty = dir.file("EMPTY.TMF");
+  const std::string all = dir.file("ALL.TMF");
+};
+
+TEST_F(SumTable, EachRowIsWhatSumSaysOfThatFileAlone) {
+  const testing::ToolResult table = runToolProcess({"sum", a, b, all, kDivides});
+  ASSERT_EQ(table.status, 0) << table.err;
+  const auto rows = tableRows(table.out);
+  ASSERT_EQ(rows.size(), 5U) << table.out;  // header, three files, all values
+  const std::vector<std::string>& header = rows[0];
+  const std::vector<std::string> expectedHeader = {
+      "File",           "Values", "Average",     "Median",      "Minimum", "Maximum",
+      "Std. deviation", ">= 90",  ">= 80, < 90", ">= 60, < 80", "< 60"};
+  EXPECT_EQ(header, expectedHeader);
+  const std::map<std::string, std::string> sumLabel = {
+      {"Values", "Values"},   {"Average", "Average"},
+      {"Median", "Median"},   {"Minimum", "Minimum"},
+      {"Maximum", "Maximum"}, {"Std. deviation", "Standard deviation (population)"}};
+  for (std::size_t r = 1; r <= 3; ++r) {
+    const std::string& file = rows[r][0];
+    SCOPED_TRACE(file);
+    const testing::ToolResult alone = runToolProcess({"sum", file, kDivides});
+    ASSERT_EQ(alone.status, 0);
+    std::map<std::string, std::string> figures = sumFigures(alone.out);
+    ASSERT_EQ(rows[r].size(), header.size());
+    for (std::size_t c = 1; c < header.size(); ++c) {
+      const auto label = sumLabel.find(header[c]);
+      EXPECT_EQ(rows[r][c], figures[label == sumLabel.end() ? header[c] : label->second])
+          << header[c];
+    }
+  }
+  // All values together are the third file, which holds them all.
+  std::vector<std::string> together = rows[4];
+  std::vector<std::string> allRow = rows[3];
+  EXPECT_EQ(together[0], "(all)");
+  together.erase(together.begin());
+  allRow.erase(allRow.begin());
+  // Twice over: the row for a, b and all holds each value twice, so only
+  // the counts double while every figure stays.
+  EXPECT_EQ(together[0], "22");
+  EXPECT_EQ(std::vector<std::string>(together.begin() + 1, together.begin() + 6),
+            std::vector<std::string>(allRow.begin() + 1, allRow.begin() + 6));
+  EXPECT_EQ(together[6], std::to_string(2 * std::stoi(allRow[6])));
+}
+
+TEST_F(SumTable, CsvHoldsTheSameRowsWithQuotedBandsAndEmptyFieldsForAnEmptyList) {
+  const testing::ToolResult csv = runToolProcess({"sum", "--csv", a, empty, kDivides});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  std::istringstream lines(csv.out);
+  std::string header;
+  std::string first;
+  std::string none;
+  std::string together;
+  std::getline(lines, header);
+  std::getline(lines, first);
+  std::getline(lines, none);
+  std::getline(lines, together);
+  EXPECT_EQ(header,
+            "File,Values,Average,Median,Minimum,Maximum,Std. deviation,>= 90,\">= 80, < 90\","
+            "\">= 60, < 80\",< 60");
+  EXPECT_TRUE(first.starts_with(a + ",7,")) << first;
+  EXPECT_TRUE(first.ends_with(",1,2,4,0")) << first;
+  EXPECT_EQ(none, empty + ",0,,,,,,0,0,0,0");
+  EXPECT_TRUE(together.starts_with("(all),7,")) << together;
+
+  // One file with --csv is a table too.
+  const testing::ToolResult one = runToolProcess({"sum", "--csv", a});
+  ASSERT_EQ(one.status, 0);
+  EXPECT_TRUE(one.out.starts_with("File,Values,Average,Median,Minimum,Maximum,Std. deviation\n"))
+      << one.out;
+}
+
+TEST_F(SumTable, AFileThatCannotBeReadIsNamedAndTheOthersStillSummed) {
+  const std::string missing = dir.file("GONE.TMF");
+  const testing::ToolResult run = runToolProcess({"sum", a, missing, dir.path(), b});
+  EXPECT_EQ(run.status, 1);
+  const auto rows = tableRows(run.out);
+  ASSERT_EQ(rows.size(), 4U) << run.out;
+  EXPECT_EQ(rows[1][0], a);
+  EXPECT_EQ(rows[2][0], b);
+  EXPECT_EQ(rows[3][1], "11");
+  EXPECT_NE(run.err.find(missing + ": cannot open"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(dir.path() + ": cannot open the data file: it is a directory"),
+            std::string::npos)
+      << run.err;
+
+  const testing::ToolResult none = runToolProcess({"sum", missing, dir.file("NONE.TMF")});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, "");
+}
+
+}  // namespace
+}  // namespace tallimor
