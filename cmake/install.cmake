@@ -18,6 +18,12 @@ target_compile_definitions(tallimor PRIVATE
 
 install(TARGETS tallimor tallimor-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS tallimor-help tallimor-entry-help RUNTIME DESTINATION ${TALLIMOR_HELPER_DIR})
+# The report program, a helper of tallimor-tool, is found the same way.
+target_compile_definitions(tallimor_console PRIVATE
+                           TALLIMOR_HELPERS_FROM_PROGRAM="${TALLIMOR_HELPERS_FROM_PROGRAM}")
+if(TARGET tallimor-report)
+  install(TARGETS tallimor-report RUNTIME DESTINATION ${TALLIMOR_HELPER_DIR})
+endif()
 
 # gzip -9n: the best compression and no name or time stamp in the archive,
 # so the same sources always give the same bytes.

@@ -1,7 +1,7 @@
-// Where the program's helper executables live: beside the running program
-// (as in a build directory), or in lib/tallimor/ beside the bin/ directory
-// the program is installed in. Every lookup of a helper goes through here, so
-// moving the helpers changes one function.
+// Where the program's helper executables live: in the installation's place
+// for them (lib/tallimor/ beside the bin/ directory the program is installed
+// in), or beside the running program, as in a build directory. Every lookup of a helper goes
+// through here, so moving the helpers changes one function.
 #pragma once
 
 #include <string>
