@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "console/failure.h"
 #include "system/close_on_exec_pipe.h"
+#include "terminal/pdf_printout.h"
 #include "terminal/program_start.h"
 
 namespace tallimor {
@@ -66,13 +68,17 @@ PrinterDestination printerDestination(const char* setting) {
   if (text.starts_with("lp:")) {
     return {PrinterDestination::Kind::Spooler, std::string(text.substr(3))};
   }
-  if (text.starts_with("file:") && text.size() > 5) {
+  for (const auto& [prefix, kind] :
+       {std::pair{std::string_view("file:"), PrinterDestination::Kind::File},
+        std::pair{std::string_view("pdf:"), PrinterDestination::Kind::Pdf}}) {
+    if (!text.starts_with(prefix) || text.size() == prefix.size()) continue;
     // Kept absolute, so the printout lands where the program was started
     // whatever directory it is in later.
+    const std::string named(text.substr(prefix.size()));
     std::error_code error;
-    std::filesystem::path path = std::filesystem::absolute(std::string(text.substr(5)), error);
-    if (error) path = std::string(text.substr(5));
-    return {PrinterDestination::Kind::File, path.string()};
+    std::filesystem::path path = std::filesystem::absolute(named, error);
+    if (error) path = named;
+    return {kind, path.string()};
   }
   return {PrinterDestination::Kind::Nowhere, std::string(text)};
 }
@@ -107,6 +113,8 @@ int PrintSpooler::send(std::string_view bytes) {
     if (lp_ > 0) killLp();
     if (fd_ >= 0) close(fd_);
     fd_ = -1;
+    abandonPdfPrintout(pdfBytes_);
+    pdfBytes_.clear();
   }
   return code;
 }
@@ -116,6 +124,14 @@ int PrintSpooler::endJob() {
   if (lp_ > 0) return finishLp();
   const int closed = close(fd_);
   fd_ = -1;
+  if (destination_.kind == PrinterDestination::Kind::Pdf) {
+    const std::string kept = std::exchange(pdfBytes_, std::string());
+    if (closed != 0) {
+      abandonPdfPrintout(kept);
+      return kDeviceIoError;
+    }
+    return finishPdfPrintout(kept, destination_.name);
+  }
   return closed == 0 ? 0 : kDeviceIoError;
 }
 
@@ -128,6 +144,9 @@ int PrintSpooler::beginJob() {
       // write it does not take in time ends as for lp.
       fd_ = open(destination_.name.c_str(),
                  O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+      return fd_ >= 0 ? 0 : kDeviceUnavailable;
+    case PrinterDestination::Kind::Pdf:
+      fd_ = beginPdfPrintout(destination_.name, pdfBytes_);
       return fd_ >= 0 ? 0 : kDeviceUnavailable;
     case PrinterDestination::Kind::Spooler:
       return beginLp();

@@ -5,6 +5,7 @@
 // setting TALLIMOR_PRINTER picks another destination:
 //   lp:NAME     the spooler's destination NAME (`lp -d NAME`)
 //   file:PATH   appended to the file PATH
+//   pdf:PATH    drawn as PDF pages into PATH, replaced whole at the job's end
 // Any other value reaches no printer: every output fails as unavailable.
 //
 // lp's own output goes to /dev/null, so it never writes over the screen.
@@ -24,7 +25,7 @@ namespace tallimor {
 
 // Where the printout goes.
 struct PrinterDestination {
-  enum class Kind { Spooler, File, Nowhere };
+  enum class Kind { Spooler, File, Pdf, Nowhere };
   Kind kind = Kind::Spooler;
   // The spooler's destination (empty: its default) or the file's path.
   std::string name;
@@ -77,6 +78,7 @@ class PrintSpooler {
   int fd_ = -1;    // the file, or the pipe into lp; -1 when no job is open
   pid_t lp_ = -1;  // lp while a spooler job is open
   std::function<bool()> stopRequested_;
+  std::string pdfBytes_;  // where a pdf: job's bytes are kept while it runs
 };
 
 }  // namespace tallimor

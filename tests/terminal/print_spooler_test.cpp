@@ -51,6 +51,8 @@ TEST(PrinterDestination, ReadsTheSetting) {
         Case{"lp:", Kind::Spooler, ""}, Case{"lp:office", Kind::Spooler, "office"},
         Case{"file:/tmp/out.prn", Kind::File, "/tmp/out.prn"},
         Case{"file:out.prn", Kind::File, here + "/out.prn"}, Case{"file:", Kind::Nowhere, "file:"},
+        Case{"pdf:/tmp/out.pdf", Kind::Pdf, "/tmp/out.pdf"},
+        Case{"pdf:out.pdf", Kind::Pdf, here + "/out.pdf"}, Case{"pdf:", Kind::Nowhere, "pdf:"},
         Case{"LPT1", Kind::Nowhere, "LPT1"}}) {
     const std::string what = c.setting == nullptr ? "(none)" : c.setting;
     const PrinterDestination destination = printerDestination(c.setting);

@@ -1,0 +1,26 @@
+// The `pdf:` printer: a print job's bytes are kept in a file beside the PDF
+// while the job runs, and at its end the report program draws them as PDF
+// pages and puts the PDF in place, so the program itself never loads the
+// drawing libraries and a failed job leaves the old PDF as it was.
+#pragma once
+
+#include <string>
+
+namespace tallimor {
+
+// The report program that draws a printout, as installed with the program.
+inline constexpr const char* kPrintoutProgram = "tallimor-report";
+
+// Opens a new file for the job's bytes beside the PDF at target; its
+// descriptor, or -1 when the target's directory takes no file or the target
+// is a directory. keptPath receives the new file's path.
+int beginPdfPrintout(const std::string& target, std::string& keptPath);
+
+// Draws the kept bytes as the PDF at target and removes the kept file; 0, or
+// 68 when the report program is missing, 57 when it could not write the PDF.
+int finishPdfPrintout(const std::string& keptPath, const std::string& target);
+
+// Removes the kept bytes of a job given up.
+void abandonPdfPrintout(const std::string& keptPath);
+
+}  // namespace tallimor
