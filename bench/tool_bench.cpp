@@ -1,6 +1,7 @@
 // Whole runs of tallimor-tool on a data file of 10000 values, each beside
 // the plainest tools doing the same in the same run: `datamash sum 1 mean 1`
-// on the exported text (the sum) and `cat` of that text (the export). Each
+// on the exported text (the sum) and `cat` of that text (the export); and
+// the drawn report of the file beside its sum. Each
 // iteration starts every program once, in turn, so all see the same load;
 // the counters give the mean milliseconds of each and the ratios.
 #include <benchmark/benchmark.h>
@@ -182,6 +183,29 @@ BENCHMARK(BM_ToolSumBesideDatamash)->UseManualTime()->Unit(benchmark::kMilliseco
 
 void BM_ToolExportBesideCat(benchmark::State& state) { runBeside(state, {"export"}); }
 BENCHMARK(BM_ToolExportBesideCat)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The drawn report of the 10000 values to a PDF beside sum of the same file,
+// both whole runs of tallimor-tool, one of each per iteration.
+void BM_ToolReportBesideSum(benchmark::State& state) {
+  const Files files;
+  if (!files.make()) return state.SkipWithError("cannot make the 10000-value files");
+  const std::string pdf = files.data + ".pdf";
+  double report = 0;
+  double sum = 0;
+  for (auto _ : state) {
+    const double reportSeconds = timedRun({kTool, "report", files.data, "-o", pdf});
+    const double sumSeconds = timedRun({kTool, "sum", files.data});
+    if (reportSeconds < 0 || sumSeconds < 0) return state.SkipWithError("a run failed");
+    state.SetIterationTime(reportSeconds);
+    report += reportSeconds;
+    sum += sumSeconds;
+  }
+  const auto runs = static_cast<double>(state.iterations());
+  state.counters["report_ms"] = 1000 * report / runs;
+  state.counters["sum_ms"] = 1000 * sum / runs;
+  state.counters["ratio_to_sum"] = report / sum;
+}
+BENCHMARK(BM_ToolReportBesideSum)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tallimor
