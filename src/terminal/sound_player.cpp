@@ -9,10 +9,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <optional>
 #include <thread>
 
 #if TALLIMOR_HAVE_ALSA
 #include <alsa/asoundlib.h>
+#include <dlfcn.h>
 #endif
 
 namespace tallimor {
@@ -34,6 +36,51 @@ std::size_t sampleAt(double ms, int sampleRate) {
 #if TALLIMOR_HAVE_ALSA
 // Swallows ALSA's own messages; the screen belongs to the full-screen display.
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+// The functions of ALSA's library the player uses. The library is loaded on
+// the first tune, not at start-up, where linking it would cost more than
+// all the rest of the program's start.
+struct Alsa {
+  decltype(&snd_lib_error_set_handler) setErrorHandler = nullptr;
+  decltype(&snd_pcm_open) open = nullptr;
+  decltype(&snd_pcm_nonblock) nonblock = nullptr;
+  decltype(&snd_pcm_set_params) setParams = nullptr;
+  decltype(&snd_pcm_prepare) prepare = nullptr;
+  decltype(&snd_pcm_writei) writei = nullptr;
+  decltype(&snd_pcm_recover) recover = nullptr;
+  decltype(&snd_pcm_drain) drain = nullptr;
+  decltype(&snd_pcm_close) close = nullptr;
+};
+
+// Looks the function up in the library; false when it is not there.
+template <typename Function>
+bool bind(void* library, const char* name, Function& function) {
+  void* found = dlsym(library, name);
+  std::memcpy(&function, &found, sizeof function);
+  return found != nullptr;
+}
+
+// ALSA's library, loaded once; nullptr when it or a function is missing.
+const Alsa* alsa() {
+  static const std::optional<Alsa> loaded = []() -> std::optional<Alsa> {
+    void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return std::nullopt;
+    Alsa found;
+    if (bind(library, "snd_lib_error_set_handler", found.setErrorHandler) &&
+        bind(library, "snd_pcm_open", found.open) &&
+        bind(library, "snd_pcm_nonblock", found.nonblock) &&
+        bind(library, "snd_pcm_set_params", found.setParams) &&
+        bind(library, "snd_pcm_prepare", found.prepare) &&
+        bind(library, "snd_pcm_writei", found.writei) &&
+        bind(library, "snd_pcm_recover", found.recover) &&
+        bind(library, "snd_pcm_drain", found.drain) &&
+        bind(library, "snd_pcm_close", found.close)) {
+      return found;
+    }
+    return std::nullopt;
+  }();
+  return loaded ? &*loaded : nullptr;
+}
 #endif
 
 }  // namespace
@@ -94,39 +141,43 @@ void SoundPlayer::play(const std::vector<Note>& notes) {
 
 bool SoundPlayer::openDevice() {
   if (pcm_ != nullptr) return true;
-  snd_lib_error_set_handler(quietAlsa);
+  const Alsa* library = alsa();
+  if (library == nullptr) return false;
+  library->setErrorHandler(quietAlsa);
   snd_pcm_t* pcm = nullptr;
   // Opened without blocking so a busy or missing device cannot hang us.
-  if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return false;
+  if (library->open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return false;
   pcm_ = pcm;
-  return snd_pcm_nonblock(pcm, 0) >= 0 &&
-         snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
+  return library->nonblock(pcm, 0) >= 0 &&
+         library->setParams(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, 1,
                             kToneSampleRate, 1, kLatencyUs) >= 0;
 }
 
 bool SoundPlayer::writeAll(const std::vector<std::int16_t>& samples) {
   auto* pcm = static_cast<snd_pcm_t*>(pcm_);
-  if (snd_pcm_prepare(pcm) < 0) return false;
+  const Alsa& library = *alsa();
+  if (library.prepare(pcm) < 0) return false;
   std::size_t done = 0;
   while (done < samples.size()) {
-    snd_pcm_sframes_t written = snd_pcm_writei(pcm, samples.data() + done, samples.size() - done);
+    snd_pcm_sframes_t written = library.writei(pcm, samples.data() + done, samples.size() - done);
     if (written < 0) {
       // An underrun or an interrupting signal: recover and carry on.
-      if (snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) return false;
+      if (library.recover(pcm, static_cast<int>(written), 1) < 0) return false;
       continue;
     }
     done += static_cast<std::size_t>(written);
   }
   int drained;
   do {
-    drained = snd_pcm_drain(pcm);
+    drained = library.drain(pcm);
   } while (drained == -EINTR);
   return drained >= 0;
 }
 
 void SoundPlayer::fallSilent() {
   silent_ = true;
-  if (pcm_ != nullptr) snd_pcm_close(static_cast<snd_pcm_t*>(pcm_));
+  // A handle exists only once the library is loaded.
+  if (pcm_ != nullptr) alsa()->close(static_cast<snd_pcm_t*>(pcm_));
   pcm_ = nullptr;
 }
 
