@@ -1,0 +1,287 @@
+// What keeping the list safe costs.
+//
+// One stored value: a main-loop pass that types a value and stores it, with
+// the journal's durable commit (written and flushed) and the publish for the
+// supervisor before each frame, beside the same pass without them, both in
+// one iteration on the same disk-backed directory. The "ratio" counter is
+// the first over the second; "with_us" and "without_us" are the absolute
+// times of one pass.
+//
+// The same on the real program in an 80x25 pseudo-terminal: the time from
+// Enter after a typed value to the value's row reaching the terminal, with
+// the journal on the disk beside the same program in a directory where no
+// journal can be made (every name taken by a directory). The median of each
+// and their ratio.
+//
+// A full Arrange followed by its commit, beside the same Arrange alone: the
+// cost the commit adds to the longest in-place operation.
+#include <benchmark/benchmark.h>
+#include <sys/vfs.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/keys.h"
+#include "edit/arrange.h"
+#include "main_screen.h"
+#include "recovery/list_journal.h"
+#include "recovery/published_list.h"
+#include "workspace/main_loop.h"
+#include "workspace/new_file.h"
+#include "workspace/workspace.h"
+
+namespace tallimor {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr long kTmpfsMagic = 0x01021994;
+constexpr int kValuesBefore = 30;
+constexpr int kValuesAtMost = 100;
+
+// A directory of its own beside the build, which sits on a disk, removed
+// afterwards.
+class DiskDir {
+ public:
+  DiskDir() {
+    std::string pattern = TALLIMOR_BUILD_DIR "/journal-bench-XXXXXX";
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~DiskDir() {
+    std::error_code ignored;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
+  }
+  DiskDir(const DiskDir&) = delete;
+  DiskDir& operator=(const DiskDir&) = delete;
+  const std::string& path() const { return path_; }
+  // Why the directory does not do for the measure, or nothing.
+  const char* unusable() const {
+    struct statfs info {};
+    if (path_.empty() || statfs(path_.c_str(), &info) != 0) return "no directory beside the build";
+    if (info.f_type == kTmpfsMagic) return "the build directory is on tmpfs, not a disk";
+    return nullptr;
+  }
+
+ private:
+  std::string path_;
+};
+
+// Keys from a queue; the frames go nowhere.
+class KeysDevice : public Device {
+ public:
+  void type(const std::string& text) {
+    for (char c : text) keys_.push_back(static_cast<unsigned char>(c));
+    keys_.push_back(kKeyEnter);
+  }
+  void present(const TextScreen& screen) override { benchmark::DoNotOptimize(&screen); }
+  std::optional<int> waitKey(int, bool consume) override {
+    if (keys_.empty()) std::abort();
+    const int key = keys_.front();
+    if (consume) keys_.pop_front();
+    return key;
+  }
+  std::int64_t monotonicMs() override { return 0; }
+  std::tm localTime() override { return {}; }
+  void beep() override {}
+  void playNotes(const std::vector<Note>&) override {}
+  bool runProgram(const std::string&, const std::vector<std::string>&) override { return false; }
+
+ private:
+  std::deque<int> keys_;
+};
+
+// A list of kValuesBefore values, as the passes begin.
+void resetList(Workspace& ws) {
+  ws.dataCount = kValuesBefore;
+  for (int i = 1; i <= kValuesBefore; ++i) ws.DataList[static_cast<std::size_t>(i)] = 50.0F + i;
+}
+
+// One program: its console, list and screens, with or without the work
+// before each frame.
+struct Program {
+  explicit Program(bool keepSafe, ListJournal* journal, PublishedList* published)
+      : console(device), ws(std::make_unique<Workspace>()) {
+    initialiseWorkspace(*ws);
+    newFile(*ws);
+    resetList(*ws);
+    if (keepSafe) {
+      console.setBeforeFrame([this, journal, published] {
+        journal->commit(ws->listRecord());
+        published->publish(ws->listRecord());
+      });
+    }
+  }
+  // Brings a list grown too long back to its first length, shown (and so
+  // committed) outside the timed pass.
+  void keepShort() {
+    if (ws->dataCount < kValuesAtMost) return;
+    resetList(*ws);
+    console.present();
+  }
+  // Types one value and stores it; the value differs from pass to pass. The
+  // frame that begins a pass shows the value the last pass stored, so each
+  // pass commits one new value.
+  void storeOne(int pass) {
+    device.type(std::to_string(60 + pass % 40) + ".5");
+    mainLoopPass(console, *ws, screens);
+  }
+  KeysDevice device;
+  Console console;
+  std::unique_ptr<Workspace> ws;
+  MainLoopScreens screens;
+};
+
+double seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
+
+void reportRatio(benchmark::State& state, double with, double without) {
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["with_us"] = 1e6 * with / n;
+  state.counters["without_us"] = 1e6 * without / n;
+  state.counters["ratio"] = with / without;
+}
+
+void BM_OneStoredValueDurableAgainstWithout(benchmark::State& state) {
+  DiskDir dir;
+  if (const char* why = dir.unusable()) return state.SkipWithError(why);
+  ListJournal journal = ListJournal::claim(dir.path());
+  if (!journal.active()) return state.SkipWithError("no journal could be made");
+  static PublishedList published;
+  Program kept(true, &journal, &published);
+  Program plain(false, nullptr, nullptr);
+  // The first pass of each draws its screen once before any timing.
+  kept.storeOne(0);
+  plain.storeOne(0);
+
+  double with = 0;
+  double without = 0;
+  int pass = 1;
+  for (auto _ : state) {
+    kept.keepShort();
+    plain.keepShort();
+    const auto t0 = Clock::now();
+    kept.storeOne(pass);
+    const auto t1 = Clock::now();
+    plain.storeOne(pass);
+    const auto t2 = Clock::now();
+    ++pass;
+    with += seconds(t0, t1);
+    without += seconds(t1, t2);
+    state.SetIterationTime(seconds(t0, t1));
+  }
+  reportRatio(state, with, without);
+  journal.remove();
+}
+BENCHMARK(BM_OneStoredValueDurableAgainstWithout)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Makes every journal name in the directory a directory, so the program
+// started there runs without a journal.
+void blockJournals(const std::string& directory) {
+  for (int k = 1; k <= 99; ++k) {
+    std::filesystem::create_directory(directory + "/" + kJournalNamePrefix + std::to_string(k));
+  }
+}
+
+// Types a value, waits for the echo to settle, then times Enter until the
+// value's row is on the terminal; negative when it never came.
+double enterToShownMs(bench::PtySession& session, int position, int value) {
+  const std::string typed = std::to_string(value);
+  session.send(typed);
+  session.waitQuiet(30, 5000);
+  const std::size_t from = session.size();
+  const auto sent = Clock::now();
+  session.send("\r");
+  Clock::time_point shown;
+  if (!session.waitFor(std::to_string(position) + "  :  " + typed, from, 5000, &shown)) return -1;
+  session.waitQuiet(30, 5000);
+  return std::chrono::duration<double, std::milli>(shown - sent).count();
+}
+
+double medianOf(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void BM_EnterToShownValueDurableAgainstWithout(benchmark::State& state) {
+  DiskDir durable;
+  DiskDir plain;
+  if (const char* why = durable.unusable()) return state.SkipWithError(why);
+  blockJournals(plain.path());
+  bench::PtySession kept(bench::programUnderTest(), durable.path());
+  bench::PtySession without(bench::programUnderTest(), plain.path());
+  if (!bench::reachMainScreen(kept) || !bench::reachMainScreen(without) ||
+      !bench::typeValuesAtOnce(kept, 11, 20) || !bench::typeValuesAtOnce(without, 11, 20)) {
+    return state.SkipWithError("the program did not reach its main prompt");
+  }
+  std::vector<double> with;
+  std::vector<double> withoutJournal;
+  int position = 21;
+  for (auto _ : state) {
+    for (int round = 0; round < 10; ++round, ++position) {
+      const double a = enterToShownMs(kept, position, 40 + position);
+      const double b = enterToShownMs(without, position, 40 + position);
+      if (a < 0 || b < 0) return state.SkipWithError("a value never reached the terminal");
+      with.push_back(a);
+      withoutJournal.push_back(b);
+    }
+  }
+  const double withMs = medianOf(with);
+  const double withoutMs = medianOf(withoutJournal);
+  state.counters["with_ms"] = withMs;
+  state.counters["without_ms"] = withoutMs;
+  state.counters["ratio"] = withMs / withoutMs;
+}
+BENCHMARK(BM_EnterToShownValueDurableAgainstWithout)
+    ->Iterations(10)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// A full list of marks 0 to 100 in halves, many alike, as Arrange's own
+// benchmark sorts.
+void fillFullList(ListRecord& list) {
+  list.dataCount = kListCapacity;
+  for (int i = 1; i <= kListCapacity; ++i) {
+    list.DataList[static_cast<std::size_t>(i)] = static_cast<float>((i * 7919) % 201) / 2;
+  }
+}
+
+void BM_ArrangeFullListCommittedAgainstAlone(benchmark::State& state) {
+  DiskDir dir;
+  if (const char* why = dir.unusable()) return state.SkipWithError(why);
+  ListJournal journal = ListJournal::claim(dir.path());
+  if (!journal.active()) return state.SkipWithError("no journal could be made");
+  static PublishedList published;
+  static ListRecord list;
+  double with = 0;
+  double without = 0;
+  for (auto _ : state) {
+    fillFullList(list);
+    const auto t0 = Clock::now();
+    arrangeValues(list.DataList.data(), 1, kListCapacity, state.iterations() % 2 == 0);
+    journal.commit(list);
+    published.publish(list);
+    const auto t1 = Clock::now();
+    fillFullList(list);
+    const auto t2 = Clock::now();
+    arrangeValues(list.DataList.data(), 1, kListCapacity, state.iterations() % 2 == 0);
+    benchmark::DoNotOptimize(list.DataList.data());
+    const auto t3 = Clock::now();
+    with += seconds(t0, t1);
+    without += seconds(t2, t3);
+    state.SetIterationTime(seconds(t0, t1));
+  }
+  reportRatio(state, with, without);
+  journal.remove();
+}
+BENCHMARK(BM_ArrangeFullListCommittedAgainstAlone)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tallimor
