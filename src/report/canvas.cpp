@@ -2,6 +2,8 @@
 // values costs no more than setting its text.
 #include "report/canvas.h"
 
+#include <fontconfig/fontconfig.h>
+
 namespace tallimor {
 namespace {
 
@@ -9,6 +11,12 @@ namespace {
 int pangoUnits(double points) { return static_cast<int>(points * PANGO_SCALE); }
 
 }  // namespace
+
+void releaseDrawingLibraries() {
+  pango_cairo_font_map_set_default(nullptr);
+  cairo_debug_reset_static_data();
+  FcFini();
+}
 
 Canvas::Canvas(cairo_t* cr)
     : cr_(cr), layout_(pango_cairo_create_layout(cr)), font_(pango_font_description_new()) {

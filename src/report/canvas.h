@@ -35,6 +35,10 @@ struct Font {
 
 enum class Align { Left, Centre, Right };
 
+// Gives back what the font and drawing libraries keep for the whole run, so
+// a program that ends leaves nothing held (and leak checkers see no leak).
+void releaseDrawingLibraries();
+
 class Canvas {
  public:
   explicit Canvas(cairo_t* cr);

@@ -79,7 +79,7 @@ void drawReport(const Request& request, ToolRun& run) {
     try {
       ReportedList list = reportedList(path, valuesOf(*loadDataFile(path)), setup.divides);
       if (std::isinf(list.summary.sum)) {
-        throw ToolError{path + ": the sum of the values leaves the single-precision range"};
+        throw sumOverflowError(path);
       }
       lists.push_back(std::move(list));
     } catch (const ToolError& error) {

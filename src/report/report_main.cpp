@@ -4,11 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "report/canvas.h"
 #include "report/report_command.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   const tallimor::ToolRun run = tallimor::runReportCommand(args);
+  tallimor::releaseDrawingLibraries();
   if (!run.err.empty()) std::fprintf(stderr, "%s\n", run.err.c_str());
   return run.status;
 }

@@ -19,6 +19,8 @@ constexpr std::size_t kValueDigits = 5;  // "10000"
 constexpr std::size_t kValueWidth = 14;  // the widest number form, "-1.234567E+12"
 // File columns on one page comparing the files.
 constexpr std::size_t kFilesACompare = 5;
+constexpr double kHistogramHeight = 220;
+constexpr double kSmallestHistogram = 150;
 
 // How the values of a list fill the pages: columns of rows.
 struct ValueGrid {
@@ -79,12 +81,19 @@ void drawSummaryPage(Canvas& canvas, const Paper& paper, const ReportedList& lis
   y = drawFigures(canvas, paper, list.summary, y);
   // The value strip takes about 110 points and the footer 40 below it.
   const double chartRoom = paper.height - y - 150 - kMargin;
-  if (setup.divides.count > 0) {
-    y = drawBandChart(canvas, paper, list, setup.divides, y, chartRoom - kSectionGap - 16);
-  } else {
-    y = drawHistogram(canvas, paper, list, y, std::min(220.0, chartRoom - kSectionGap - 8));
+  if (setup.divides.count == 0) {
+    y = drawHistogram(canvas, paper, list, y,
+                      std::min(kHistogramHeight, chartRoom - kSectionGap - 8));
+    drawValueStrip(canvas, paper, list, setup.divides, y);
+    return;
   }
-  drawValueStrip(canvas, paper, list, setup.divides, y);
+  y = drawBandChart(canvas, paper, list, setup.divides, y, chartRoom - kSectionGap - 16);
+  y = drawValueStrip(canvas, paper, list, setup.divides, y);
+  // Where the bands leave room, the histogram shows the shape within them.
+  const double left = paper.height - kMargin - 30 - y;
+  if (left >= kSmallestHistogram + kSectionGap) {
+    drawHistogram(canvas, paper, list, y, std::min(kHistogramHeight, left - kSectionGap));
+  }
 }
 
 // The band counts and labels the comparison uses: the divides' bands, or

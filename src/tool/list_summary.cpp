@@ -9,6 +9,10 @@ static_assert(FLT_EVAL_METHOD == 0, "float arithmetic must be evaluated as float
 
 namespace tallimor {
 
+ToolError sumOverflowError(const std::string& file) {
+  return ToolError{file + ": the sum of the values leaves the single-precision range"};
+}
+
 std::vector<float> valuesOf(const ListRecord& list) {
   const auto first = list.DataList.begin() + 1;
   return std::vector<float>(first, first + list.dataCount);

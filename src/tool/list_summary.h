@@ -5,10 +5,12 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "tool/divide_option.h"
 #include "tool/list_figures.h"
+#include "tool/tool_error.h"
 #include "workspace/workspace.h"
 
 namespace tallimor {
@@ -22,6 +24,10 @@ struct ListSummary {
   std::optional<ListFigures> figures;  // none for an empty list
   std::vector<int> bandCounts;         // divides + 1 bands, high to low; none without divides
 };
+
+// The failure of a file whose values sum beyond the single range, which has
+// no number form to show.
+ToolError sumOverflowError(const std::string& file);
 
 // Values 1 to dataCount of the list.
 std::vector<float> valuesOf(const ListRecord& list);

@@ -111,11 +111,6 @@ std::vector<float> importInput(const std::string& input) {
   }
 }
 
-// The failure of a file whose sum leaves the single range.
-ToolError sumOverflow(const std::string& file) {
-  return ToolError{file + ": the sum of the values leaves the single-precision range"};
-}
-
 // The sum of several files, or of one as CSV: the files that cannot be read
 // are named in the run's error lines and the others still summed.
 void sumOfFiles(const Request& request, const Divides& divides, ToolRun& run) {
@@ -123,7 +118,7 @@ void sumOfFiles(const Request& request, const Divides& divides, ToolRun& run) {
   for (const std::string& path : request.files) {
     try {
       std::vector<float> values = valuesOf(*loadDataFile(path));
-      if (std::isinf(summariseValues(values, {}).sum)) throw sumOverflow(path);
+      if (std::isinf(summariseValues(values, {}).sum)) throw sumOverflowError(path);
       files.push_back({path, std::move(values)});
     } catch (const ToolError& error) {
       run.status = kToolFailed;
@@ -152,7 +147,7 @@ void runCommand(const std::vector<std::string>& args, const Request& request, To
       run.out = sumReport(*list, divides, terminalWidth());
     } catch (const Failure& failure) {
       if (failure.code != kOverflow) throw;
-      throw sumOverflow(file);
+      throw sumOverflowError(file);
     }
   } else if (command == "report") {
     run.status = runReportProgram(args);

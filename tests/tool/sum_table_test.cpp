@@ -161,6 +161,23 @@ TEST_F(SumTable, AFileThatCannotBeReadIsNamedAndTheOthersStillSummed) {
             std::string::npos)
       << run.err;
 
+  // A file whose sum leaves the single range is named too; files that only
+  // together leave it show the row for all values without an average.
+  const std::string huge = dir.file("HUGE.TMF");
+  const std::string big1 = dir.file("BIG1.TMF");
+  const std::string big2 = dir.file("BIG2.TMF");
+  writeProgramFile(huge, *listOf({3e38F, 3e38F}));
+  writeProgramFile(big1, *listOf({3e38F}));
+  writeProgramFile(big2, *listOf({3e38F}));
+  const testing::ToolResult overflow = runToolProcess({"sum", huge, big1, big2});
+  EXPECT_EQ(overflow.status, 1);
+  EXPECT_EQ(overflow.err, "tallimor-tool: " + huge +
+                              ": the sum of the values leaves the single-precision range\n");
+  const auto overflowRows = tableRows(overflow.out);
+  ASSERT_EQ(overflowRows.size(), 4U) << overflow.out;
+  EXPECT_EQ(overflowRows[3],
+            (std::vector<std::string>{"(all)", "2", "overflow", "-", "-", "-", "-"}));
+
   const testing::ToolResult none = runToolProcess({"sum", missing, dir.file("NONE.TMF")});
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.out, "");
