@@ -210,7 +210,7 @@ bool TerminalDevice::fitsScreen() const { return COLS >= kScreenColumns && LINES
 
 short TerminalDevice::colourPair(int fg, int bg) {
   if (colours_ == 0) return 0;
-  short& pair = pairs_[static_cast<std::size_t>((fg & 31) * 16 + (bg & 15))];
+  short& pair = pairs_[static_cast<std::size_t>(fg & 31) * 16 + static_cast<std::size_t>(bg & 15)];
   if (pair >= 0) return pair;
   if (nextPair_ >= COLOR_PAIRS) return 0;
   pair = nextPair_++;

@@ -64,11 +64,11 @@ class TerminalDevice : public Device {
   std::optional<int> peeked_;
   // The cells ncurses holds, as last handed over; all of them are handed
   // again after ncurses' own screen was cleared.
-  std::array<Cell, kScreenRows * kScreenColumns> handed_{};
+  std::array<Cell, std::size_t{kScreenRows} * kScreenColumns> handed_{};
   bool handAll_ = true;
   // The colour pair of each foreground (with the blink bit) and background;
   // -1 where none is made yet.
-  std::array<short, 32 * 16> pairs_{};
+  std::array<short, std::size_t{32} * 16> pairs_{};
   short nextPair_ = 1;
   SoundPlayer sound_;
   // The printer, as TALLIMOR_PRINTER names it (the spooler by default).
