@@ -33,6 +33,8 @@ constexpr std::size_t kGatherLimit = std::size_t{256} * 1024;
 constexpr std::int64_t kLongestGap = std::int64_t{64} * 1024;
 // How much of the file one read brings into the window.
 constexpr std::size_t kWindowSize = std::size_t{256} * 1024;
+// Where the process's open descriptors are named, each by its number.
+constexpr const char* kOwnDescriptors = "/proc/self/fd";
 
 // Copies a field's bytes; the sizes of the integer and single fields are
 // copied as such rather than through a call.
@@ -170,6 +172,8 @@ bool RandomAccessFile::createUnnamed(const std::string& directory, int recordLen
                                      mode_t permissions) {
   if (fd_ >= 0) throw Failure{kFileAlreadyOpen};
   checkRecordLength(recordLength);
+  // Without /proc (a bare chroot) such a file could never get its name.
+  if (::access(kOwnDescriptors, X_OK) != 0) return false;
   int fd = -1;
   while ((fd = osCalls().open(directory.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, kNewFileMode)) <
              0 &&
@@ -190,7 +194,7 @@ void RandomAccessFile::linkAs(const std::string& path) {
   writeGathered();
   // The descriptor's entry under /proc names the file itself; linking it
   // needs no more rights than creating a file in the directory.
-  const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+  const std::string self = std::string(kOwnDescriptors) + "/" + std::to_string(fd_);
   while (osCalls().linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
     if (errno != EINTR) throw Failure{failureCodeFor(errno)};
   }

@@ -48,7 +48,8 @@ class RandomAccessFile {
   void createNew(const std::string& hostPath, int recordLength, mode_t permissions);
   // Creates a file without a name in the directory, for writing; it is gone
   // with its descriptor unless linkAs gives it a name. Returns false, and
-  // opens nothing, where the file system cannot make such a file.
+  // opens nothing, where the file system cannot make such a file or the
+  // system could not name it later.
   bool createUnnamed(const std::string& directory, int recordLength, mode_t permissions);
   // Gives a file made by createUnnamed the name path, which must not exist.
   void linkAs(const std::string& path);
