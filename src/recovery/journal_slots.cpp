@@ -10,7 +10,8 @@ namespace {
 constexpr std::uint32_t kSlotMagic = 0x314A4D54;  // "TMJ1" in little-endian order
 constexpr std::size_t kSlotHeaderBytes = 24;
 constexpr std::size_t kFixedPayloadBytes = 32 + 2 + 2 + 4 + 4 + 2 + 2 + 2 + 2 * (kMaxBands + 1);
-static_assert(kSlotHeaderBytes + kFixedPayloadBytes + 4 * kListCapacity <= kJournalSlotBytes);
+static_assert(kSlotHeaderBytes + kFixedPayloadBytes + 4 * std::size_t{kListCapacity} <=
+              kJournalSlotBytes);
 
 // Appends the bytes of a plain value.
 template <typename T>
