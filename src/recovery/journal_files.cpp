@@ -47,7 +47,7 @@ JournalLock lockJournal(int fd, const std::string& path, struct stat& info) {
   do {
     locked = flock(fd, LOCK_EX | LOCK_NB);
   } while (locked != 0 && errno == EINTR);
-  if (locked != 0) return JournalLock::InUse;
+  if (locked != 0) return errno == EWOULDBLOCK ? JournalLock::InUse : JournalLock::Unsupported;
   struct stat named {};
   if (fstat(fd, &info) != 0 || stat(path.c_str(), &named) != 0 || named.st_dev != info.st_dev ||
       named.st_ino != info.st_ino) {

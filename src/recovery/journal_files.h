@@ -23,7 +23,9 @@ int journalNumber(const std::string& name);
 // is refused. -1 on failure, with errno set.
 int openJournalFile(const std::string& path, int extraFlags);
 
-enum class JournalLock { Held, InUse, Moved };
+// Unsupported: the file system takes no locks (some network file systems),
+// so no program there can tell its journal from another's.
+enum class JournalLock { Held, InUse, Moved, Unsupported };
 
 // Takes the exclusive lock without waiting and checks that the path still
 // names the locked file (it may have been removed or replaced meanwhile);

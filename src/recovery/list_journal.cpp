@@ -55,7 +55,13 @@ ListJournal& ListJournal::operator=(ListJournal&& other) noexcept {
 ListJournal ListJournal::claim(const std::string& directory) {
   for (int k = 1, retries = 0; k <= kJournalNames; ++k) {
     const std::string path = journalPath(directory, k);
-    const int fd = openJournalFile(path, O_CREAT);
+    // Made new here, or there already (a journal left behind or in use).
+    bool made = true;
+    int fd = openJournalFile(path, O_CREAT | O_EXCL);
+    if (fd < 0 && errno == EEXIST) {
+      made = false;
+      fd = openJournalFile(path, 0);
+    }
     if (fd < 0) {
       // A directory that takes no new file takes no journal under any name.
       if (errno == EACCES || errno == EROFS || errno == ENOENT || errno == ENOSPC) break;
@@ -63,6 +69,11 @@ ListJournal ListJournal::claim(const std::string& directory) {
     }
     struct stat info {};
     const JournalLock lock = lockJournal(fd, path, info);
+    if (lock == JournalLock::Unsupported) {
+      if (made) unlink(path.c_str());
+      close(fd);
+      break;
+    }
     if (lock == JournalLock::Moved && ++retries <= kClaimRetries) --k;
     // A file with content that could be locked is a journal left behind
     // whose list could not be saved yet: it stays for the next start.

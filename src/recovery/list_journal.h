@@ -40,7 +40,7 @@ class ListJournal {
 
   // Takes the first journal name in the directory that no running program
   // holds and that no journal left behind still uses. Inactive when none
-  // can be made (a read-only directory, say).
+  // can be made (a read-only directory, or a file system without locks).
   static ListJournal claim(const std::string& directory);
 
   bool active() const { return fd_ >= 0; }
