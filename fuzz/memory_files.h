@@ -103,6 +103,19 @@ inline int memoryFstat(int fd, struct stat* info) {
   return 0;
 }
 
+// stat(2) and lstat(2) on the memory disk: a regular file of its size.
+inline int memoryStat(const char* path, struct stat* info) {
+  const auto found = memoryDisk().files.find(path);
+  if (found == memoryDisk().files.end()) {
+    errno = ENOENT;
+    return -1;
+  }
+  *info = {};
+  info->st_mode = S_IFREG | 0644;
+  info->st_size = static_cast<off_t>(found->second.size());
+  return 0;
+}
+
 // fchmod(2) and fsync(2): nothing to do for a known descriptor.
 inline int memoryFchmod(int fd, mode_t) { return fileOf(fd) != nullptr ? 0 : -1; }
 inline int memoryFsync(int fd) { return fileOf(fd) != nullptr ? 0 : -1; }
@@ -142,8 +155,20 @@ inline int memoryClose(int fd) {
 // Puts the memory disk in place of the real calls, empty but for one file
 // holding the given bytes.
 inline void useMemoryDisk(const std::string& path, const unsigned char* data, std::size_t size) {
-  osCalls() = OsCalls{memoryOpen,  memoryPread,  memoryPwrite, memoryFstat, memoryFchmod,
-                      memoryFsync, memoryRename, memoryUnlink, memoryClose};
+  // The calls the readers make; the others stay the system's.
+  OsCalls& calls = osCalls();
+  calls = realOsCalls();
+  calls.open = memoryOpen;
+  calls.pread = memoryPread;
+  calls.pwrite = memoryPwrite;
+  calls.stat = memoryStat;
+  calls.lstat = memoryStat;
+  calls.fstat = memoryFstat;
+  calls.fchmod = memoryFchmod;
+  calls.fsync = memoryFsync;
+  calls.rename = memoryRename;
+  calls.unlink = memoryUnlink;
+  calls.close = memoryClose;
   MemoryDisk& disk = memoryDisk();
   disk.files.clear();
   disk.open.clear();

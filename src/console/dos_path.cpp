@@ -13,6 +13,7 @@
 #include "console/ascii.h"
 #include "console/failure.h"
 #include "system/directory_stream.h"
+#include "system/os_calls.h"
 
 namespace tallimor {
 namespace {
@@ -45,17 +46,17 @@ std::string join(const std::string& directory, std::string_view component) {
 // True when something (a file, a directory, a link) has this exact name.
 bool exists(const std::string& path) {
   struct stat info {};
-  return lstat(path.c_str(), &info) == 0;
+  return osCalls().lstat(path.c_str(), &info) == 0;
 }
 
 // The name in the directory equal to component but for case, the first in
 // byte order when several are; nothing when there is none.
 std::optional<std::string> findIgnoringCase(const std::string& directory,
                                             std::string_view component) {
-  DirectoryStream dir(opendir(directory.c_str()));
+  DirectoryStream dir(osCalls().opendir(directory.c_str()));
   if (!dir) return std::nullopt;
   std::optional<std::string> found;
-  while (const dirent* entry = readdir(dir.get())) {
+  while (const dirent* entry = osCalls().readdir(dir.get())) {
     const std::string_view name = entry->d_name;
     if (sameNameIgnoringCase(name, component) && (!found || name < *found)) {
       found = std::string(name);

@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <string>
+#include <utility>
 
 namespace tallimor {
 
@@ -36,11 +37,16 @@ enum FailureCode : int {
   kPathNotFound = 76,
 };
 
-// A failed console or file operation, carrying its failure code.
+// A failed console or file operation, carrying its failure code and, for a
+// failure the operating system reported, its errno and the path it was met on.
 struct Failure : std::exception {
   explicit Failure(int failureCode) : code(failureCode) {}
+  Failure(int failureCode, int osError, std::string osPath)
+      : code(failureCode), error(osError), path(std::move(osPath)) {}
   const char* what() const noexcept override { return "tallimor failure"; }
   int code;
+  int error = 0;     // the errno behind the failure; 0 for a failure of the program's own
+  std::string path;  // where it was met; "" when unknown
 };
 
 // Thrown by a device when its input is gone for good: the script of a test

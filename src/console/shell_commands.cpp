@@ -20,6 +20,7 @@
 #include "console/dos_path.h"
 #include "console/failure.h"
 #include "system/directory_stream.h"
+#include "system/os_calls.h"
 
 namespace tallimor {
 namespace {
@@ -110,15 +111,15 @@ std::string rightAligned(const std::string& text, std::size_t width) {
 // name order; errno is left set when the directory cannot be read.
 std::optional<std::vector<Listed>> matchingFiles(const std::string& directory,
                                                  std::string_view pattern) {
-  DirectoryStream dir(opendir(directory.c_str()));
+  DirectoryStream dir(osCalls().opendir(directory.c_str()));
   if (!dir) return std::nullopt;
   std::vector<Listed> files;
-  while (const dirent* entry = readdir(dir.get())) {
+  while (const dirent* entry = osCalls().readdir(dir.get())) {
     const std::string_view name = entry->d_name;
     if (!matchesPattern(name, pattern)) continue;
     struct stat info {};
     const std::string full = directory + "/" + std::string(name);
-    if (stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    if (osCalls().stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     files.push_back({std::string(name), static_cast<std::uintmax_t>(info.st_size)});
   }
   std::sort(files.begin(), files.end(), [](const Listed& a, const Listed& b) {
@@ -206,7 +207,7 @@ void deleteFile(TextScreen& screen, std::string_view pathAndName,
 
 void deleteHostFile(TextScreen& screen, const std::string& path) {
   // Wildcards are taken as part of the name: only the one named file goes.
-  if (unlink(path.c_str()) == 0) return;
+  if (osCalls().unlink(path.c_str()) == 0) return;
   const int err = errno;
   std::string_view message = kAccessDeniedText;
   if (err == ENOTDIR) {
@@ -214,7 +215,7 @@ void deleteHostFile(TextScreen& screen, const std::string& path) {
   } else if (err == ENOENT) {
     const std::string parent = path.substr(0, path.find_last_of('/') + 1);
     struct stat info {};
-    const bool parentThere = stat(parent.empty() ? "." : parent.c_str(), &info) == 0;
+    const bool parentThere = osCalls().stat(parent.empty() ? "." : parent.c_str(), &info) == 0;
     message = parentThere ? kFileNotFoundText : kPathNotFoundText;
   }
   startRow(screen);

@@ -17,6 +17,7 @@
 
 #include "files/io_errors.h"
 #include "system/directory_stream.h"
+#include "system/os_calls.h"
 
 namespace tallimor {
 namespace {
@@ -44,7 +45,7 @@ std::string directoryOf(const std::string& path) {
 // The path a replacement must land on: a link is followed to its file, so the
 // link itself survives the save.
 std::string replacementTarget(const std::string& hostPath) {
-  std::unique_ptr<char, decltype(&std::free)> resolved(realpath(hostPath.c_str(), nullptr),
+  std::unique_ptr<char, decltype(&std::free)> resolved(osCalls().realpath(hostPath.c_str()),
                                                        &std::free);
   return resolved ? std::string(resolved.get()) : hostPath;
 }
@@ -95,14 +96,14 @@ pid_t temporaryOwner(std::string_view name) {
 // Removes the temporary files of saves that were cut off (their process no
 // longer runs), which nobody would ever rename; failing to is no failure.
 void removeStaleTemporaries(const std::string& directory) {
-  DirectoryStream dir(opendir(directory.c_str()));
+  DirectoryStream dir(osCalls().opendir(directory.c_str()));
   if (!dir) return;
-  while (const dirent* entry = readdir(dir.get())) {
+  while (const dirent* entry = osCalls().readdir(dir.get())) {
     const pid_t owner = temporaryOwner(entry->d_name);
     if (owner <= 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH) continue;
     const std::string path = (directory == "/" ? "" : directory) + "/" + entry->d_name;
     struct stat info {};
-    if (lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) removeQuietly(path);
+    if (osCalls().lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) removeQuietly(path);
   }
 }
 

@@ -11,15 +11,8 @@
 namespace tallimor {
 namespace {
 
-// Throws the failure for the errno value the last call left.
-[[noreturn]] void throwErrno() { throw Failure{failureCodeFor(errno)}; }
-
-int realOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
-
-// The file system's reservation of space that leaves the file's length alone.
-int realFallocate(int fd, int mode, off_t offset, off_t length) {
-  return ::fallocate(fd, mode, offset, length);
-}
+// Throws the failure for the errno value the last call left, on the path.
+[[noreturn]] void throwErrno(const std::string& path = {}) { throw osFailure(errno, path); }
 
 // True when the status describes something other than a regular file.
 bool notRegular(const struct stat& info) { return !S_ISREG(info.st_mode); }
@@ -74,27 +67,23 @@ int failureCodeFor(int err) {
   }
 }
 
-OsCalls realOsCalls() {
-  return OsCalls{realOpen,      ::pread,     ::pwrite, ::fstat,  ::fchmod, ::fsync,
-                 realFallocate, ::ftruncate, ::linkat, ::rename, ::unlink, ::close};
-}
-
-OsCalls& osCalls() {
-  static OsCalls calls = realOsCalls();
-  return calls;
+Failure osFailure(int err, const std::string& path) {
+  return Failure{failureCodeFor(err), err, path};
 }
 
 int openDescriptor(const std::string& path, int flags, mode_t mode) {
   for (;;) {
     const int fd = osCalls().open(path.c_str(), flags | O_CLOEXEC, mode);
     if (fd >= 0) return fd;
-    if (errno != EINTR) throwErrno();
+    if (errno != EINTR) throwErrno(path);
   }
 }
 
 void requireRegularOrMissing(const std::string& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) == 0 && notRegular(info)) throw Failure{kPathFileAccessError};
+  if (osCalls().stat(path.c_str(), &info) == 0 && notRegular(info)) {
+    throw Failure{kPathFileAccessError, 0, path};
+  }
 }
 
 int openRegularFile(const std::string& path, int flags, mode_t mode) {
@@ -108,7 +97,7 @@ int openRegularFile(const std::string& path, int flags, mode_t mode) {
   if (!known || notRegular(info)) {
     const int err = errno;
     osCalls().close(fd);
-    throw Failure{known ? kPathFileAccessError : failureCodeFor(err)};
+    throw known ? Failure{kPathFileAccessError, 0, path} : osFailure(err, path);
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   return fd;
@@ -163,8 +152,7 @@ mode_t fileMode(int fd) {
 void reserveSpace(int fd, std::int64_t size) {
   if (size <= 0) return;
   int result = 0;
-  while ((result = osCalls().fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size))) !=
-             0 &&
+  while ((result = osCalls().reserveKeepingLength(fd, 0, static_cast<off_t>(size))) != 0 &&
          errno == EINTR) {
   }
   if (result == 0) return;
@@ -172,8 +160,8 @@ void reserveSpace(int fd, std::int64_t size) {
   // portable reservation, which lengthens the file with zero bytes behind
   // its old contents but leaves those as they were.
   if (errno != EOPNOTSUPP) throwErrno();
-  const int err = ::posix_fallocate(fd, 0, static_cast<off_t>(size));
-  if (err != 0) throw Failure{failureCodeFor(err)};
+  const int err = osCalls().allocate(fd, 0, static_cast<off_t>(size));
+  if (err != 0) throw osFailure(err);
 }
 
 void setFileSize(int fd, std::int64_t size) {
@@ -195,12 +183,12 @@ void syncDirectory(const std::string& path) {
   }
   const int err = errno;
   osCalls().close(fd);
-  if (result != 0 && err != EINVAL && err != ENOTSUP) throw Failure{failureCodeFor(err)};
+  if (result != 0 && err != EINVAL && err != ENOTSUP) throw osFailure(err, path);
 }
 
 void renameFile(const std::string& from, const std::string& to) {
   while (osCalls().rename(from.c_str(), to.c_str()) != 0) {
-    if (errno != EINTR) throwErrno();
+    if (errno != EINTR) throwErrno(to);
   }
 }
 

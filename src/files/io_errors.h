@@ -1,11 +1,8 @@
 // The one place where an operating-system error becomes a failure code, and
-// the thin layer of system calls every file of the program goes through.
-//
-// The calls sit in a table of function pointers so that a test can make one
-// of them fail on demand (a full disk half-way through a write, an I/O error
-// on flushing); the table starts out with the real calls. The helpers below
-// retry interrupted calls, finish short reads and writes, and throw
-// Failure{failureCodeFor(errno)} on any other error.
+// the helpers over the system calls (system/os_calls.h) every file of the
+// program goes through. They retry interrupted calls, finish short reads and
+// writes, and throw a Failure with failureCodeFor(errno), the errno itself
+// and the path (where the call had one) on any other error.
 #pragma once
 
 #include <sys/stat.h>
@@ -15,32 +12,16 @@
 #include <cstdint>
 #include <string>
 
+#include "console/failure.h"
+#include "system/os_calls.h"
+
 namespace tallimor {
 
 // The failure code for an errno value; anything unknown is a device I/O error.
 int failureCodeFor(int err);
 
-// The system calls the file layer uses, replaceable by tests.
-struct OsCalls {
-  int (*open)(const char* path, int flags, mode_t mode);
-  ssize_t (*pread)(int fd, void* buffer, std::size_t size, off_t offset);
-  ssize_t (*pwrite)(int fd, const void* buffer, std::size_t size, off_t offset);
-  int (*fstat)(int fd, struct stat* info);
-  int (*fchmod)(int fd, mode_t mode);
-  int (*fsync)(int fd);
-  int (*fallocate)(int fd, int mode, off_t offset, off_t length);
-  int (*ftruncate)(int fd, off_t length);
-  int (*linkat)(int fromDirectory, const char* from, int toDirectory, const char* to, int flags);
-  int (*rename)(const char* from, const char* to);
-  int (*unlink)(const char* path);
-  int (*close)(int fd);
-};
-
-// The real system calls.
-OsCalls realOsCalls();
-
-// The table in force; tests assign to its entries and restore it afterwards.
-OsCalls& osCalls();
+// The failure for an errno value met on a path ("" when the call had none).
+Failure osFailure(int err, const std::string& path = {});
 
 // Opens a file, retrying when interrupted; throws the failure on error.
 int openDescriptor(const std::string& path, int flags, mode_t mode);

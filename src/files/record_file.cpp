@@ -17,6 +17,8 @@
 
 #include "console/failure.h"
 #include "files/io_errors.h"
+#include "system/memory_file.h"
+#include "system/unnamed_file.h"
 
 namespace tallimor {
 namespace {
@@ -33,8 +35,6 @@ constexpr std::size_t kGatherLimit = std::size_t{256} * 1024;
 constexpr std::int64_t kLongestGap = std::int64_t{64} * 1024;
 // How much of the file one read brings into the window.
 constexpr std::size_t kWindowSize = std::size_t{256} * 1024;
-// Where the process's open descriptors are named, each by its number.
-constexpr const char* kOwnDescriptors = "/proc/self/fd";
 
 // Copies a field's bytes; the sizes of the integer and single fields are
 // copied as such rather than through a call.
@@ -172,17 +172,18 @@ bool RandomAccessFile::createUnnamed(const std::string& directory, int recordLen
                                      mode_t permissions) {
   if (fd_ >= 0) throw Failure{kFileAlreadyOpen};
   checkRecordLength(recordLength);
-  // Without /proc (a bare chroot) such a file could never get its name.
-  if (::access(kOwnDescriptors, X_OK) != 0) return false;
+  // A system that knows no unnamed files, or no way to name one later (a
+  // bare chroot without /proc).
+  if (kUnnamedFileFlag == 0 || !unnamedFilesCanBeNamed()) return false;
   int fd = -1;
-  while ((fd = osCalls().open(directory.c_str(), O_RDWR | O_TMPFILE | O_CLOEXEC, kNewFileMode)) <
-             0 &&
+  while ((fd = osCalls().open(directory.c_str(), O_RDWR | kUnnamedFileFlag | O_CLOEXEC,
+                              kNewFileMode)) < 0 &&
          errno == EINTR) {
   }
   if (fd < 0) {
     // A file system or a kernel that knows no unnamed files.
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
-    throw Failure{failureCodeFor(errno)};
+    throw osFailure(errno, directory);
   }
   adopt(fd, recordLength, RecordAccess::ReadWrite);
   osCalls().fchmod(fd_, permissions);
@@ -192,19 +193,19 @@ bool RandomAccessFile::createUnnamed(const std::string& directory, int recordLen
 void RandomAccessFile::linkAs(const std::string& path) {
   if (fd_ < 0) throw Failure{kBadFileNameOrNumber};
   writeGathered();
-  // The descriptor's entry under /proc names the file itself; linking it
-  // needs no more rights than creating a file in the directory.
-  const std::string self = std::string(kOwnDescriptors) + "/" + std::to_string(fd_);
+  // The path naming the file itself; linking it needs no more rights than
+  // creating a file in the directory.
+  const std::string self = unnamedFileLinkPath(fd_);
   while (osCalls().linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-    if (errno != EINTR) throw Failure{failureCodeFor(errno)};
+    if (errno != EINTR) throw osFailure(errno, path);
   }
 }
 
 void RandomAccessFile::createInMemory(int recordLength) {
   if (fd_ >= 0) throw Failure{kFileAlreadyOpen};
   checkRecordLength(recordLength);
-  const int fd = ::memfd_create("tallimor", MFD_CLOEXEC);
-  if (fd < 0) throw Failure{failureCodeFor(errno)};
+  const int fd = openMemoryFile();
+  if (fd < 0) throw osFailure(errno);
   adopt(fd, recordLength, RecordAccess::ReadWrite);
 }
 

@@ -12,6 +12,7 @@
 #include "console/failure.h"
 #include "console/number_form.h"
 #include "files/data_file.h"
+#include "system/os_calls.h"
 
 namespace tallimor {
 namespace {
@@ -36,7 +37,7 @@ std::size_t dateAt(std::int64_t k) { return k == 1 ? kFirstDateAt : 0; }
 // Whether something of any kind stands at the path (a dangling link too).
 bool nameTaken(const std::string& path) {
   struct stat info {};
-  return lstat(path.c_str(), &info) == 0;
+  return osCalls().lstat(path.c_str(), &info) == 0;
 }
 
 // Opens the emergency file at the path when it is free: missing (then

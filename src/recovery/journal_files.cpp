@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "recovery/list_journal.h"
+#include "system/os_calls.h"
 
 namespace tallimor {
 
@@ -30,12 +31,13 @@ int journalNumber(const std::string& name) {
 int openJournalFile(const std::string& path, int extraFlags) {
   int fd = -1;
   do {
-    fd = open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | extraFlags, 0600);
+    fd = osCalls().open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | extraFlags,
+                        0600);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return -1;
   struct stat info {};
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
+  if (osCalls().fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    osCalls().close(fd);
     errno = EINVAL;
     return -1;
   }
@@ -49,8 +51,8 @@ JournalLock lockJournal(int fd, const std::string& path, struct stat& info) {
   } while (locked != 0 && errno == EINTR);
   if (locked != 0) return errno == EWOULDBLOCK ? JournalLock::InUse : JournalLock::Unsupported;
   struct stat named {};
-  if (fstat(fd, &info) != 0 || stat(path.c_str(), &named) != 0 || named.st_dev != info.st_dev ||
-      named.st_ino != info.st_ino) {
+  if (osCalls().fstat(fd, &info) != 0 || osCalls().stat(path.c_str(), &named) != 0 ||
+      named.st_dev != info.st_dev || named.st_ino != info.st_ino) {
     return JournalLock::Moved;
   }
   return JournalLock::Held;
@@ -59,7 +61,7 @@ JournalLock lockJournal(int fd, const std::string& path, struct stat& info) {
 bool writeAllAt(int fd, const void* data, std::size_t size, std::int64_t offset) {
   const auto* bytes = static_cast<const unsigned char*>(data);
   while (size > 0) {
-    const ssize_t written = pwrite(fd, bytes, size, offset);
+    const ssize_t written = osCalls().pwrite(fd, bytes, size, offset);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
     bytes += written;
@@ -73,7 +75,8 @@ std::vector<unsigned char> readUpTo(int fd, std::size_t size) {
   std::vector<unsigned char> bytes(size);
   std::size_t got = 0;
   while (got < size) {
-    const ssize_t read = pread(fd, bytes.data() + got, size - got, static_cast<off_t>(got));
+    const ssize_t read =
+        osCalls().pread(fd, bytes.data() + got, size - got, static_cast<off_t>(got));
     if (read < 0 && errno == EINTR) continue;
     if (read <= 0) break;
     got += static_cast<std::size_t>(read);
@@ -85,10 +88,10 @@ std::vector<unsigned char> readUpTo(int fd, std::size_t size) {
 void syncDirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = osCalls().open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return;
-  fsync(fd);
-  close(fd);
+  osCalls().fsync(fd);
+  osCalls().close(fd);
 }
 
 }  // namespace tallimor

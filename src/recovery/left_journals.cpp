@@ -15,6 +15,7 @@
 #include "recovery/journal_slots.h"
 #include "recovery/list_journal.h"
 #include "system/directory_stream.h"
+#include "system/os_calls.h"
 
 namespace tallimor {
 namespace {
@@ -22,9 +23,9 @@ namespace {
 // The numbers of the journals in the directory, in order.
 std::vector<int> journalNumbers(const std::string& directory) {
   std::vector<int> numbers;
-  const DirectoryStream listing(opendir(directory.c_str()));
+  const DirectoryStream listing(osCalls().opendir(directory.c_str()));
   if (!listing) return numbers;
-  while (const dirent* entry = readdir(listing.get())) {
+  while (const dirent* entry = osCalls().readdir(listing.get())) {
     if (const int k = journalNumber(entry->d_name); k > 0) numbers.push_back(k);
   }
   std::sort(numbers.begin(), numbers.end());
@@ -53,16 +54,16 @@ void convertJournal(const std::string& path, const ShellSetup& setup) {
   if (fd < 0) return;
   struct stat info {};
   if (lockJournal(fd, path, info) != JournalLock::Held) {
-    close(fd);
+    osCalls().close(fd);
     return;
   }
   const std::optional<ListRecord> list = latestJournalList(readUpTo(fd, kJournalBytes));
   const bool nothingToKeep = !list || list->dataCount == 0;
   if (nothingToKeep || saveAsEmergencyFile(*list, setup)) {
-    unlink(path.c_str());
+    osCalls().unlink(path.c_str());
     syncDirectoryOf(path);
   }
-  close(fd);
+  osCalls().close(fd);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "recovery/journal_files.h"
 #include "recovery/journal_slots.h"
+#include "system/os_calls.h"
 
 namespace tallimor {
 namespace {
@@ -34,14 +35,14 @@ ListJournal::ListJournal(int fd, std::string path, dev_t device, ino_t inode)
     : fd_(fd), path_(std::move(path)), device_(device), inode_(inode) {}
 
 ListJournal::~ListJournal() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) osCalls().close(fd_);
 }
 
 ListJournal::ListJournal(ListJournal&& other) noexcept { *this = std::move(other); }
 
 ListJournal& ListJournal::operator=(ListJournal&& other) noexcept {
   if (this == &other) return *this;
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) osCalls().close(fd_);
   fd_ = std::exchange(other.fd_, -1);
   path_ = std::move(other.path_);
   device_ = other.device_;
@@ -78,12 +79,12 @@ ListJournal ListJournal::claim(const std::string& directory) {
     // A file with content that could be locked is a journal left behind
     // whose list could not be saved yet: it stays for the next start.
     if (lock != JournalLock::Held || info.st_size > 0) {
-      close(fd);
+      osCalls().close(fd);
       continue;
     }
     if (!preallocate(fd)) {
-      unlink(path.c_str());
-      close(fd);
+      osCalls().unlink(path.c_str());
+      osCalls().close(fd);
       break;
     }
     syncDirectoryOf(path);
@@ -109,16 +110,17 @@ void ListJournal::remove() {
   // The name may by now belong to another program's journal (this one
   // removed by the program, the name claimed again): only our own file goes.
   struct stat named {};
-  if (stat(path_.c_str(), &named) == 0 && named.st_dev == device_ && named.st_ino == inode_) {
-    unlink(path_.c_str());
+  if (osCalls().stat(path_.c_str(), &named) == 0 && named.st_dev == device_ &&
+      named.st_ino == inode_) {
+    osCalls().unlink(path_.c_str());
     syncDirectoryOf(path_);
   }
-  close(fd_);
+  osCalls().close(fd_);
   fd_ = -1;
 }
 
 void ListJournal::leave() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) osCalls().close(fd_);
   fd_ = -1;
 }
 

@@ -51,7 +51,7 @@ Divides dividesFromSettings(const std::string& path) {
   try {
     divides.count = readDivides(path, divides.thresholds);
   } catch (const Failure& failure) {
-    throw ToolError{path + ": cannot read the settings file: " + failureText(failure.code)};
+    throw fileError(path, "read the settings file", failureReason(failure));
   }
   return divides;
 }

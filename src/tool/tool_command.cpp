@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "console/failure.h"
+#include "system/os_calls.h"
 #include "tool/divide_option.h"
 #include "tool/list_reports.h"
 #include "tool/list_summary.h"
@@ -88,9 +89,9 @@ std::vector<float> readValues(int fd, const std::string& name) {
   ValueImport import(name);
   std::vector<char> buffer(65536);
   for (;;) {
-    const ssize_t got = ::read(fd, buffer.data(), buffer.size());
+    const ssize_t got = osCalls().read(fd, buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) throw ToolError{name + ": cannot read: " + std::strerror(errno)};
+    if (got < 0) throw fileError(name, "read", std::strerror(errno));
     if (got == 0) return import.finish();
     import.take(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
   }
@@ -99,14 +100,14 @@ std::vector<float> readValues(int fd, const std::string& name) {
 // The values of an import's input: a file, or standard input for "-".
 std::vector<float> importInput(const std::string& input) {
   if (input == "-") return readValues(STDIN_FILENO, "standard input");
-  const int fd = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw ToolError{input + ": cannot open: " + std::strerror(errno)};
+  const int fd = osCalls().open(input.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) throw fileError(input, "open", std::strerror(errno));
   try {
     std::vector<float> values = readValues(fd, input);
-    ::close(fd);
+    osCalls().close(fd);
     return values;
   } catch (...) {
-    ::close(fd);
+    osCalls().close(fd);
     throw;
   }
 }

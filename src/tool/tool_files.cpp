@@ -12,45 +12,48 @@
 #include "console/failure.h"
 #include "files/data_file.h"
 #include "files/record_file.h"
+#include "system/os_calls.h"
 #include "tool/tool_error.h"
 
 namespace tallimor {
 
+namespace {
+
+// A short text for a failure code the program itself gives, with no errno.
 std::string failureText(int code) {
   switch (code) {
-    case kFileNotFound:
-      return "file not found";
-    case kDeviceIoError:
-      return "input/output error";
     case kDiskFull:
       return "the disk is full";
     case kBadFileName:
       return "bad file name";
-    case kPermissionDenied:
-      return "permission denied";
     case kPathFileAccessError:
       return "path/file access error";
-    case kPathNotFound:
-      return "path not found";
     case kBadRecordLength:
       return "a text field does not fit its record";
+    case kUnusableDataFile:
+      return "a count in it is out of range, or an input/output error";
     default:
       return "failure " + std::to_string(code);
   }
 }
 
+}  // namespace
+
+std::string failureReason(const Failure& failure) {
+  return failure.error != 0 ? std::strerror(failure.error) : failureText(failure.code);
+}
+
+ToolError fileError(const std::string& path, std::string_view action, std::string_view reason) {
+  return ToolError{path + ": cannot " + std::string(action) + ": " + std::string(reason)};
+}
+
 void requireReadableFile(const std::string& path, std::string_view what) {
+  const std::string action = "open the " + std::string(what);
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0) {
-    throw ToolError{path + ": cannot open the " + std::string(what) + ": " + std::strerror(errno)};
-  }
-  if (S_ISDIR(info.st_mode)) {
-    throw ToolError{path + ": cannot open the " + std::string(what) + ": it is a directory"};
-  }
+  if (osCalls().stat(path.c_str(), &info) != 0) throw fileError(path, action, std::strerror(errno));
+  if (S_ISDIR(info.st_mode)) throw fileError(path, action, "it is a directory");
   // A FIFO or a device would make the reading wait, or read what is no file.
-  if (!S_ISREG(info.st_mode)) {
-    throw ToolError{path + ": cannot open the " + std::string(what) + ": it is not a regular file"};
-  }
+  if (!S_ISREG(info.st_mode)) throw fileError(path, action, "it is not a regular file");
 }
 
 namespace {
@@ -93,11 +96,7 @@ std::unique_ptr<ListRecord> loadDataFile(const std::string& path) {
     readDataFile(file, *list);
     file.close();
   } catch (const Failure& failure) {
-    // A value count or band count out of range fails as a bad disk does.
-    const std::string reason = failure.code == kUnusableDataFile
-                                   ? "a count in it is out of range, or an input/output error"
-                                   : failureText(failure.code);
-    throw ToolError{path + ": cannot read the data file: " + reason};
+    throw fileError(path, "read the data file", failureReason(failure));
   }
   return list;
 }
@@ -106,7 +105,7 @@ std::string dataFileBytesOf(const std::vector<float>& values) {
   try {
     return dataFileBytes(*listOfValues(values));
   } catch (const Failure& failure) {
-    throw ToolError{"cannot make the data file: " + failureText(failure.code)};
+    throw ToolError{"cannot make the data file: " + failureReason(failure)};
   }
 }
 
@@ -114,21 +113,22 @@ void writeDataFileOf(const std::string& path, const std::vector<float>& values) 
   const auto list = listOfValues(values);
 
   struct stat info {};
-  const bool existed = ::lstat(path.c_str(), &info) == 0;
+  const bool existed = osCalls().lstat(path.c_str(), &info) == 0;
   // Only a regular file is ever replaced; a device or a FIFO stays as it is.
-  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-    throw ToolError{path + ": cannot write the data file: it is not a regular file"};
+  if (osCalls().stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
+      !S_ISDIR(info.st_mode)) {
+    throw fileError(path, "write the data file", "it is not a regular file");
   }
   try {
     replaceDataFile(path, *list);
   } catch (const Failure& failure) {
     // The replacement creates the target before it writes anything; a
     // target that was new is taken away again while it is still empty.
-    if (!existed && ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+    if (!existed && osCalls().lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
         info.st_size == 0) {
-      ::unlink(path.c_str());
+      osCalls().unlink(path.c_str());
     }
-    throw ToolError{path + ": cannot write the data file: " + failureText(failure.code)};
+    throw fileError(path, "write the data file", failureReason(failure));
   }
 }
 

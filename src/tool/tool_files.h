@@ -8,12 +8,18 @@
 #include <string_view>
 #include <vector>
 
+#include "console/failure.h"
+#include "tool/tool_error.h"
 #include "workspace/workspace.h"
 
 namespace tallimor {
 
-// A short text for a failure code of the file layer.
-std::string failureText(int code);
+// The reason a failure gives in a message: the system's own words for the
+// errno it carries, else a short text for its failure code.
+std::string failureReason(const Failure& failure);
+
+// The one form of every file error line: "PATH: cannot ACTION: REASON".
+ToolError fileError(const std::string& path, std::string_view action, std::string_view reason);
 
 // Throws ToolError unless the path names an existing file that is not a
 // directory; what names the file in the message ("data file").

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
+#include "support/os_calls_guard.h"
 #include "support/temp_dir.h"
 
 namespace tallimor {
@@ -120,6 +122,28 @@ TEST_F(ShellCommands, DeleteShowsTheShortMessages) {
   EXPECT_EQ(row(3), "Access denied");
   EXPECT_TRUE(std::filesystem::exists(drive_.file("dir.tmf")));
   EXPECT_EQ(screen_.row(), 4);
+}
+
+TEST_F(ShellCommands, TheListingAndTheDeletionGoThroughTheSystemCallSeam) {
+  makeFile("marks.tmf", 10);
+  tallimor::testing::OsCallsGuard guard;
+  // A file the system will not remove, as on a read-only disk.
+  osCalls().unlink = [](const char*) {
+    errno = EROFS;
+    return -1;
+  };
+  deleteFile(screen_, "\\MARKS.TMF", drive_.path());
+  EXPECT_EQ(row(1), "Access denied");
+  EXPECT_TRUE(std::filesystem::exists(drive_.file("marks.tmf")));
+  // A directory the system will not list.
+  osCalls().opendir = [](const char*) -> DIR* {
+    errno = EACCES;
+    return nullptr;
+  };
+  TextScreen refused;
+  listDirectory(refused, "\\*.tmf", drive_.path());
+  EXPECT_EQ(refused.rowText(2).find("Access denied"), 0U);
+  EXPECT_EQ(refused.row(), 3);
 }
 
 }  // namespace

@@ -18,8 +18,8 @@
 #include <memory>
 
 #include "files/io_errors.h"
-#include "files/os_calls_guard.h"
 #include "support/failure_of.h"
+#include "support/os_calls_guard.h"
 #include "support/sample_lists.h"
 #include "support/small_disk.h"
 #include "support/special_files.h"

@@ -7,10 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <numeric>
 
 #include "console/failure.h"
-#include "files/os_calls_guard.h"
+#include "support/os_calls_guard.h"
 #include "support/temp_dir.h"
 
 namespace tallimor {
@@ -126,6 +127,33 @@ TEST_F(SystemCalls, OpenIsRetriedWhenInterruptedAndFailsWithTheMappedCode) {
     FAIL() << "no failure";
   } catch (const Failure& failure) {
     EXPECT_EQ(failure.code, kPermissionDenied);
+  }
+}
+
+TEST_F(SystemCalls, AFailureKeepsItsErrnoAndThePathItWasMetOn) {
+  const std::string missing = dir_.file("none/X.TMF");
+  const std::string target = dir_.file("none/Y.TMF");
+  const struct {
+    std::function<void()> call;
+    int code;
+    int error;
+    std::string path;
+  } cases[] = {
+      {[&] { openDescriptor(missing, O_RDONLY, 0); }, kPathNotFound, ENOENT, missing},
+      {[&] { renameFile(missing, target); }, kPathNotFound, ENOENT, target},
+      {[&] { syncDirectory(missing); }, kPathNotFound, ENOENT, missing},
+      {[&] { fileSize(-1); }, kBadFileNameOrNumber, EBADF, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    try {
+      c.call();
+      ADD_FAILURE() << "no failure";
+    } catch (const Failure& failure) {
+      EXPECT_EQ(failure.code, c.code);
+      EXPECT_EQ(failure.error, c.error);
+      EXPECT_EQ(failure.path, c.path);
+    }
   }
 }
 

@@ -13,8 +13,8 @@
 
 #include "console/failure.h"
 #include "files/io_errors.h"
-#include "files/os_calls_guard.h"
 #include "files/record_file.h"
+#include "support/os_calls_guard.h"
 #include "support/temp_dir.h"
 
 namespace tallimor {

@@ -3,6 +3,7 @@
 // the system.
 #include "files/record_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +15,7 @@
 
 #include "console/failure.h"
 #include "support/failure_of.h"
+#include "support/os_calls_guard.h"
 #include "support/small_disk.h"
 #include "support/special_files.h"
 #include "support/temp_dir.h"
@@ -219,11 +221,34 @@ TEST_F(RecordFile, OnlyARegularFileIsOpenedAndNothingWaits) {
             kPathFileAccessError);
 }
 
+// An open that refuses what the owner's permission bits refuse, as the
+// system does for anyone but root: root's tests meet the refusal through the
+// seam.
+int openAsTheOwner(const char* path, int flags, mode_t mode) {
+  struct stat info {};
+  const bool writes = (flags & O_ACCMODE) != O_RDONLY;
+  if (::stat(path, &info) == 0) {
+    if ((writes && (info.st_mode & S_IWUSR) == 0) ||
+        ((flags & O_ACCMODE) != O_WRONLY && (info.st_mode & S_IRUSR) == 0)) {
+      errno = EACCES;
+      return -1;
+    }
+  } else if ((flags & O_CREAT) != 0) {
+    const std::string parent = std::filesystem::path(path).parent_path().string();
+    if (::stat(parent.c_str(), &info) == 0 && (info.st_mode & S_IWUSR) == 0) {
+      errno = EACCES;
+      return -1;
+    }
+  }
+  return ::open(path, flags, mode);
+}
+
 TEST_F(RecordFile, ReadOnlyFilesAndDirectoriesAreDenied) {
   const auto openCode = [](const std::string& name, RecordAccess access) {
     return failureOf([&] { RandomAccessFile file(name, 128, access); });
   };
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not hold for root";
+  testing::OsCallsGuard guard;
+  if (geteuid() == 0) osCalls().open = openAsTheOwner;
   writeBytes(path(), {1, 2});
   std::filesystem::permissions(path(), std::filesystem::perms::owner_read);
   EXPECT_EQ(openCode(path(), RecordAccess::Write), kPermissionDenied);

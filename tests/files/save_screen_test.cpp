@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "files/file_screen_fixture.h"
-#include "files/os_calls_guard.h"
 #include "files/settings_file.h"
+#include "support/os_calls_guard.h"
 
 namespace tallimor {
 namespace {

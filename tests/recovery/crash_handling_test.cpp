@@ -12,9 +12,9 @@
 #include <functional>
 
 #include "files/file_screen_fixture.h"
-#include "files/os_calls_guard.h"
 #include "files/settings_file.h"
 #include "recovery_run.h"
+#include "support/os_calls_guard.h"
 
 namespace tallimor {
 namespace {

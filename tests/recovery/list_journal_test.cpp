@@ -15,10 +15,10 @@
 #include <optional>
 
 #include "files/io_errors.h"
-#include "files/os_calls_guard.h"
 #include "recovery/journal_files.h"
 #include "recovery/journal_slots.h"
 #include "recovery_run.h"
+#include "support/os_calls_guard.h"
 #include "support/sample_lists.h"
 
 namespace tallimor {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "files/io_errors.h"
-#include "files/os_calls_guard.h"
+#include "support/os_calls_guard.h"
 #include "support/temp_dir.h"
 #include "tool/tool_error.h"
 #include "tool/tool_files.h"
@@ -184,7 +184,7 @@ TEST_F(ImportedFile, AFailedWriteLeavesNoNewFileAndTheOldOneWhole) {
         ADD_FAILURE() << "the write did not fail";
       } catch (const ToolError& error) {
         EXPECT_EQ(error.message,
-                  dir_.file(name) + ": cannot write the data file: the disk is full");
+                  dir_.file(name) + ": cannot write the data file: No space left on device");
       }
     }
   }

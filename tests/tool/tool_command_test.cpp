@@ -129,6 +129,7 @@ TEST_F(ToolCommand, FilesThatCannotBeUsedExitOneAndAreNeverCreated) {
   // The data file header, then a value count of 20000: more than the list holds.
   textFile("BAD.TMF", headerRecord() + std::string("\x20\x4e", 2));
   std::filesystem::create_directory(file("DIR.TMF"));
+  textFile("in.txt", "1\n");
   const std::string missing = file("MISSING.TMF");
   const struct {
     std::vector<std::string> args;
@@ -148,6 +149,11 @@ TEST_F(ToolCommand, FilesThatCannotBeUsedExitOneAndAreNeverCreated) {
       {{"import", file("none.txt"), "-o", file("NEW.TMF")},
        file("none.txt") + ": cannot open: No such file or directory"},
       {{"import", "-", "-o", file("NO/DIR.TMF")}, "standard input: no values to import"},
+      // The record layer's failures in the system's own words, as the others.
+      {{"import", file("in.txt"), "-o", file("NO/X.TMF")},
+       file("NO/X.TMF") + ": cannot write the data file: No such file or directory"},
+      {{"import", file("in.txt"), "-o", file("BAD.TMF/X.TMF")},
+       file("BAD.TMF/X.TMF") + ": cannot write the data file: Not a directory"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);
@@ -162,7 +168,8 @@ TEST_F(ToolCommand, FilesThatCannotBeUsedExitOneAndAreNeverCreated) {
   EXPECT_EQ(noSettings.status, 1);
   EXPECT_EQ(noSettings.err, "tallimor-tool: " + file("line.dll") +
                                 ": cannot open the settings file: No such file or directory\n");
-  EXPECT_EQ(namesIn(dir_.path()), (std::vector<std::string>{"A.TMF", "BAD.TMF", "DIR.TMF"}));
+  EXPECT_EQ(namesIn(dir_.path()),
+            (std::vector<std::string>{"A.TMF", "BAD.TMF", "DIR.TMF", "in.txt"}));
 }
 
 TEST_F(ToolCommand, ASumBeyondTheSingleRangeIsOneLineAndExitOne) {

@@ -2,7 +2,7 @@
 // of its entries ends.
 #pragma once
 
-#include "files/io_errors.h"
+#include "system/os_calls.h"
 
 namespace tallimor::testing {
 

@@ -1,0 +1,38 @@
+// O_TMPFILE and the descriptor's entry under /proc on Linux; none elsewhere.
+#include "system/unnamed_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace tallimor {
+
+#ifdef O_TMPFILE
+const int kUnnamedFileFlag = O_TMPFILE;
+#else
+const int kUnnamedFileFlag = 0;
+#endif
+
+namespace {
+
+// Where Linux names the process's open descriptors, each by its number.
+[[maybe_unused]] constexpr const char* kOwnDescriptors = "/proc/self/fd";
+
+}  // namespace
+
+bool unnamedFilesCanBeNamed() {
+#ifdef __linux__
+  return access(kOwnDescriptors, X_OK) == 0;
+#else
+  return false;
+#endif
+}
+
+std::string unnamedFileLinkPath([[maybe_unused]] int fd) {
+#ifdef __linux__
+  return std::string(kOwnDescriptors) + "/" + std::to_string(fd);
+#else
+  return "";
+#endif
+}
+
+}  // namespace tallimor
