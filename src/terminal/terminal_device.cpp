@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <chrono>
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -162,7 +163,12 @@ TerminalDevice::TerminalDevice() : shown_(std::make_unique<TextScreen>()) {
   installSignalHandlers();
   set_escdelay(25);
   FILE* output = output_.stream() != nullptr ? output_.stream() : stdout;
-  if (newterm(nullptr, output, stdin) == nullptr) std::exit(1);
+  if (newterm(nullptr, output, stdin) == nullptr) {
+    const char* type = std::getenv("TERM");
+    std::fprintf(stderr, "Tallimor cannot use this terminal (TERM=%s).\n",
+                 type != nullptr ? type : "");
+    std::exit(1);
+  }
   active_ = true;
   printer_.stopWhen([] { return hangupSignal != 0; });
   cbreak();

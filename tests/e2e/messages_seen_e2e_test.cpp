@@ -1,6 +1,6 @@
 // Messages printed just before a screen that clears the terminal reach it
 // and stay long enough to be read: the reload offer's missing log and the
-// Insert screen's refusal.
+// Insert screen's refusal; and a terminal the program cannot use is named.
 #include <gtest/gtest.h>
 
 #include "e2e/program_fixture.h"
@@ -39,6 +39,13 @@ TEST_F(MessagesSeenE2eTest, TheInsertRefusalIsSeenBeforeTheScreenAfterIt) {
   ASSERT_TRUE(terminal->waitFor("the next screen", [](const std::vector<std::string>& rows) {
     return !showsText(rows, " It will over flow !!!");
   }));
+}
+
+TEST_F(MessagesSeenE2eTest, AnUnknownTerminalTypeIsSaidInOneLine) {
+  ASSERT_NO_FATAL_FAILURE(startShell());
+  enterLine("TERM=nosuchterm '" + kProgram + "'; echo \"ended $?\"");
+  ASSERT_TRUE(terminal->waitForText("ended 1"));
+  EXPECT_TRUE(showsText(terminal->rows(), "Tallimor cannot use this terminal (TERM=nosuchterm)."));
 }
 
 }  // namespace
