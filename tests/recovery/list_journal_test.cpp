@@ -118,6 +118,28 @@ TEST(ListJournal, AWriteCutShortLeavesTheCommitBeforeIt) {
   }
 }
 
+TEST(ListJournal, WritesCutShortNeverTouchTheLastWholeCommitAndAreTriedAgain) {
+  TempDir dir;
+  ListJournal journal = ListJournal::claim(dir.path());
+  const ListRecord whole = listOf({1, 2, 3});
+  journal.commit(whole);
+  {
+    // Every write stops half-way with an I/O error, twice in a row.
+    testing::OsCallsGuard guard;
+    osCalls().pwrite = [](int fd, const void* data, std::size_t size, off_t offset) -> ssize_t {
+      if (size > 1) realOsCalls().pwrite(fd, data, size / 2, offset);
+      errno = EIO;
+      return -1;
+    };
+    journal.commit(listOf({4, 5, 6, 7}));
+    journal.commit(listOf({4, 5, 6, 7, 8}));
+  }
+  expectSameList(*listInFile(journal.path()), whole, "after two cut writes");
+  const ListRecord later = listOf({4, 5, 6, 7, 8});
+  journal.commit(later);
+  expectSameList(*listInFile(journal.path()), later, "once writes work again");
+}
+
 TEST(ListJournal, TwoProgramsInOneDirectoryKeepTwoJournals) {
   TempDir dir;
   ListJournal first = ListJournal::claim(dir.path());
