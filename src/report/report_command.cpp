@@ -31,11 +31,16 @@ std::string today() {
          std::to_string(local.tm_year + 1900);
 }
 
-// The title when none is given: the file name, or the names of them all.
+// The title when none is given: the file's name without its directory, or
+// the names of them all.
 std::string defaultTitle(const std::vector<std::string>& files) {
   std::string title = files.size() == 1 ? "" : "Marks of ";
   for (std::size_t i = 0; i < files.size(); ++i) {
-    title += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + files[i];
+    const std::size_t slash = files[i].rfind('/');
+    title += (i == 0                  ? ""
+              : i + 1 == files.size() ? " and "
+                                      : ", ") +
+             (slash == std::string::npos ? files[i] : files[i].substr(slash + 1));
   }
   return title;
 }

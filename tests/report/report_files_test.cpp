@@ -244,6 +244,14 @@ TEST_F(Report, TheLetterPaperOfTheMachineSizesThePdf) {
   EXPECT_NE(commandOutput("pdfinfo '" + pdf + "'").find("595.276 x 841.89 pts"), std::string::npos);
 }
 
+TEST_F(Report, TheTitleIsTheFileNameUnlessOneIsGiven) {
+  const std::string pdf = dir.file("marks.pdf");
+  ASSERT_EQ(runToolProcess({"report", marks, "-o", pdf}).status, 0);
+  // The first line: the name without its directory; the directory is in the line below.
+  const std::string text = pdfText(pdf);
+  EXPECT_TRUE(text.starts_with("MARKS.TMF\n" + marks)) << text.substr(0, 200);
+}
+
 TEST_F(Report, AnEmptyListGivesOnePageThatSaysSo) {
   writeProgramFile(marks, *listOf({}));
   const std::string pdf = dir.file("empty.pdf");
