@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "console/console.h"
@@ -69,9 +70,13 @@ void convertJournal(const std::string& path, const ShellSetup& setup) {
 }  // namespace
 
 void convertLeftJournals(const ShellSetup& setup) {
+  // The crash handling ends this run's own journal once it has saved a list;
+  // a journal it converts is never this run's.
+  ListJournal own = std::move(runJournal());
   for (int k : journalNumbers(setup.driveDirectory)) {
     convertJournal(journalPath(setup.driveDirectory, k), setup);
   }
+  runJournal() = std::move(own);
 }
 
 }  // namespace tallimor

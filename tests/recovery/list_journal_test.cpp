@@ -194,8 +194,13 @@ TEST(LeftJournals, AKilledProgramsJournalBecomesAnEmergencyFileThatTheOfferLoads
   const std::string journal = leaveJournalOfAKilledProgram(run.dir.path(), list);
   ASSERT_TRUE(std::filesystem::exists(journal));
 
+  // This run has claimed its own journal by then; converting the other one
+  // must not end it.
+  runJournal() = ListJournal::claim(run.dir.path());
   convertLeftJournals(run.console.shellSetup());
   EXPECT_FALSE(std::filesystem::exists(journal));
+  EXPECT_TRUE(runJournal().active() && std::filesystem::exists(runJournal().path()));
+  runJournal().remove();
   ListRecord saved = run.storedList("TMir 1.TMF");
   RandomAccessFile file(run.path("TMir 1.TMF"), kDataRecordLength, RecordAccess::Read);
   EXPECT_EQ(file.readText(1), kFileHeader);
