@@ -7,6 +7,9 @@
 
 #include <cerrno>
 
+#include "system/close_on_exec_pipe.h"
+#include "system/pipe_capacity.h"
+
 namespace tallimor {
 namespace {
 
@@ -27,9 +30,8 @@ FrameOutput::FrameOutput(int terminal) {
   stream_ = fdopen(ncurses_, "w");
   if (stream_ == nullptr) return;
   int ends[2];
-  if (pipe2(ends, O_CLOEXEC) != 0) return;
-  if (fcntl(ends[1], F_SETPIPE_SZ, kPipeBytes) < kPipeBytes ||
-      fcntl(ends[0], F_SETFL, O_NONBLOCK) != 0) {
+  if (closeOnExecPipe(ends) != 0) return;
+  if (!growPipe(ends[1], kPipeBytes) || fcntl(ends[0], F_SETFL, O_NONBLOCK) != 0) {
     close(ends[0]);
     close(ends[1]);
     return;

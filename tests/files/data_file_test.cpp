@@ -24,6 +24,7 @@
 #include "support/small_disk.h"
 #include "support/special_files.h"
 #include "support/temp_dir.h"
+#include "system/unnamed_file.h"
 
 namespace tallimor {
 namespace {
@@ -366,7 +367,8 @@ TEST_F(DataFile, ASaveThatFinishedIsNotReportedFailedOverTheDirectoryFlush) {
 // An open that refuses every new file beside the target, named or not, as a
 // directory without write permission does; the target may still be written.
 int refusingNewFiles(const char* name, int flags, mode_t mode) {
-  if ((flags & O_EXCL) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+  if ((flags & O_EXCL) != 0 ||
+      (kUnnamedFileFlag != 0 && (flags & kUnnamedFileFlag) == kUnnamedFileFlag)) {
     errno = EACCES;
     return -1;
   }
