@@ -1,11 +1,10 @@
-// The number form is rounded on the exact decimal value of the single: every
-// finite single is an integer of at most 128 bits or such an integer divided
-// by a power of two, so it is a whole number N times a power of ten, with N
-// small enough for a fixed array of words. Reading goes the other way through
-// a clean digit string handed to the standard correctly rounded conversion.
+// The number form is rounded on the exact decimal value of the single, which
+// the standard conversion of the double it widens to writes out in full.
+// Reading goes the other way through a clean digit string handed to the
+// standard correctly rounded conversion.
 #include "console/number_form.h"
 
-#include <array>
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -14,57 +13,6 @@
 
 namespace tallimor {
 namespace {
-
-// A non-negative whole number of up to 384 bits, least significant word
-// first. A single's 24-bit significand times 5^149 (the smallest subnormal
-// scaled to a whole number) needs 370 bits.
-class WideNumber {
- public:
-  explicit WideNumber(std::uint32_t value) {
-    words_[0] = value;
-    size_ = value != 0 ? 1 : 0;
-  }
-
-  // Multiplies the number by a factor.
-  void multiply(std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (int i = 0; i < size_; ++i) {
-      std::uint64_t product = std::uint64_t{words_[i]} * factor + carry;
-      words_[i] = static_cast<std::uint32_t>(product);
-      carry = product >> 32;
-    }
-    if (carry != 0) words_[size_++] = static_cast<std::uint32_t>(carry);
-  }
-
-  // Multiplies the number by two to the power.
-  void shiftLeft(int bits) {
-    int wordShift = bits / 32;
-    int bitShift = bits % 32;
-    if (bitShift != 0) multiply(std::uint32_t{1} << bitShift);
-    if (wordShift == 0 || size_ == 0) return;
-    for (int i = size_ - 1; i >= 0; --i) words_[i + wordShift] = words_[i];
-    for (int i = 0; i < wordShift; ++i) words_[i] = 0;
-    size_ += wordShift;
-  }
-
-  // Divides the number by the divisor and returns the remainder.
-  std::uint32_t divide(std::uint32_t divisor) {
-    std::uint64_t rest = 0;
-    for (int i = size_ - 1; i >= 0; --i) {
-      std::uint64_t part = (rest << 32) | words_[i];
-      words_[i] = static_cast<std::uint32_t>(part / divisor);
-      rest = part % divisor;
-    }
-    while (size_ > 0 && words_[size_ - 1] == 0) --size_;
-    return static_cast<std::uint32_t>(rest);
-  }
-
-  bool isZero() const { return size_ == 0; }
-
- private:
-  std::array<std::uint32_t, 12> words_{};
-  int size_ = 0;
-};
 
 // A number of up to seven significant digits times a power of ten.
 struct Rounded {
@@ -84,57 +32,24 @@ int writeDigits(std::uint32_t value, char* out) {
   return count;
 }
 
-// Rounds significand times two to the power to seven significant digits,
-// half up on the exact value; the significand must not be 0.
-Rounded roundToSeven(std::uint32_t significand, int binaryPower) {
-  WideNumber whole(significand);
-  int power = 0;
-  if (binaryPower >= 0) {
-    whole.shiftLeft(binaryPower);
-  } else {
-    // m / 2^k is m * 5^k / 10^k; 5^13 is the largest power of five in a word.
-    int fives = -binaryPower;
-    power = binaryPower;
-    for (; fives >= 13; fives -= 13) whole.multiply(1220703125u);
-    std::uint32_t rest = 1;
-    for (; fives > 0; --fives) rest *= 5;
-    whole.multiply(rest);
-  }
-
-  // Base-10^9 chunks, least significant first; only the top two are needed
-  // for eight digits, the others only count.
-  std::uint32_t top = 0;
-  std::uint32_t next = 0;
-  int lowerChunks = 0;
-  for (;;) {
-    std::uint32_t chunk = whole.divide(1000000000u);
-    if (whole.isZero()) {
-      top = chunk;
-      break;
-    }
-    next = chunk;
-    ++lowerChunks;
-  }
-  // Chunks below `next` are all beyond the eighth digit.
-  if (lowerChunks > 1) power += 9 * (lowerChunks - 1);
-
-  char leading[18];
-  int topCount = writeDigits(top, leading);
-  int count = topCount;
-  if (lowerChunks > 0) {
-    for (int i = 8; i >= 0; --i) {
-      leading[topCount + i] = static_cast<char>('0' + next % 10);
-      next /= 10;
-    }
-    count += 9;
-  }
-
-  int kept = count < 7 ? count : 7;
-  std::uint32_t digits = 0;
-  for (int i = 0; i < kept; ++i)
-    digits = digits * 10 + static_cast<std::uint32_t>(leading[i] - '0');
-  power += count - kept;
-  if (count > 7 && leading[7] >= '5') {
+// Rounds a non-zero finite magnitude to seven significant digits, half up
+// on its exact value. The double it widens to holds it without loss, and
+// 112 significant digits hold the exact decimal value of any single (a
+// 24-bit significand times 5^149 at the smallest), so the scientific form
+// with 111 digits after the point is that value itself.
+Rounded roundToSeven(float magnitude) {
+  char text[128];
+  const auto written = std::to_chars(text, text + sizeof text, static_cast<double>(magnitude),
+                                     std::chars_format::scientific, 111);
+  // text holds d.ddd...de[+-]x; the digits are text[0] and text[2] onwards.
+  std::uint32_t digits = static_cast<std::uint32_t>(text[0] - '0');
+  for (int i = 2; i < 8; ++i) digits = digits * 10 + static_cast<std::uint32_t>(text[i] - '0');
+  const char* sign = std::find(text, written.ptr, 'e') + 1;
+  int exponent = 0;
+  std::from_chars(*sign == '+' ? sign + 1 : sign, written.ptr, exponent);
+  int power = exponent - 6;
+  // Digits beyond the eighth are exact and so only count when it is 5 or more.
+  if (text[8] >= '5') {
     ++digits;
     if (digits == 10000000u) {
       digits = 1000000u;
@@ -202,12 +117,9 @@ std::string numberText(float value) {
   }
   if (biased == 0 && fraction == 0) return " 0";
 
-  std::uint32_t significand = biased == 0 ? fraction : (fraction | 0x800000u);
-  int binaryPower = (biased == 0 ? 1 : biased) - 150;
-
   char text[24];
   text[0] = negative ? '-' : ' ';
-  char* end = writeMagnitude(roundToSeven(significand, binaryPower), text + 1);
+  char* end = writeMagnitude(roundToSeven(std::fabs(value)), text + 1);
   return std::string(text, end);
 }
 

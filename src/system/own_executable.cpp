@@ -25,9 +25,10 @@ std::string executableFromArgument(const std::string& firstArgument,
   std::size_t start = 0;
   for (;;) {
     const std::size_t colon = searchPath.find(':', start);
-    std::string directory = searchPath.substr(start, colon - start);
-    if (directory.empty()) directory = ".";  // an empty entry is the current directory
-    const std::string candidate = directory + "/" + firstArgument;
+    std::string candidate = searchPath.substr(start, colon - start);
+    if (candidate.empty()) candidate = ".";  // an empty entry is the current directory
+    candidate += '/';
+    candidate += firstArgument;
     if (access(candidate.c_str(), X_OK) == 0) return realPath(candidate);
     if (colon == std::string::npos) return "";
     start = colon + 1;
@@ -36,7 +37,7 @@ std::string executableFromArgument(const std::string& firstArgument,
 
 std::string ownExecutable(const char* firstArgument) {
 #ifdef __linux__
-  const std::string kernels = realPath("/proc/self/exe");
+  std::string kernels = realPath("/proc/self/exe");
   if (!kernels.empty()) return kernels;
 #endif
   const char* searchPath = std::getenv("PATH");
