@@ -21,6 +21,7 @@
 #include "recovery/headless_device.h"
 #include "recovery/list_journal.h"
 #include "recovery/offer_restore.h"
+#include "recovery/restart.h"
 #include "recovery/supervisor.h"
 #include "stats/sum_up.h"
 #include "terminal/terminal_device.h"
@@ -33,6 +34,11 @@
 namespace {
 
 using namespace tallimor;
+
+// The starts in a row that failed before this instance, and the code of the
+// last crash this instance handled itself.
+FailedStarts failedStartsBefore;
+int crashCode = 0;
 
 std::string startDirectory() {
   char path[PATH_MAX];
@@ -48,7 +54,9 @@ MainLoopScreens programScreens() {
   screens.saveFile = saveFile;
   screens.printingMenu = printingMenu;
   screens.offerRestore = offerRestore;
+  screens.startUpDone = markStartedUp;
   screens.crashTrap = [](Console& c, Workspace& w, int code) {
+    crashCode = code;
     handleCrash(c, w, code, markListSaved);
   };
   return screens;
@@ -66,6 +74,31 @@ void say(const std::string& message) {
   if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
 }
 
+// Replaces this process by a fresh instance that knows the record; returns
+// the exit status when that cannot be done.
+int startAfresh(const std::string& executable, const FailedStarts& record) {
+  restartAfresh(executable, record);
+  say("Tallimor could not be started again; start it yourself: the crash handling saved the list.");
+  return 1;
+}
+
+// The crash handling's last step, once the terminal is given back: a fresh
+// instance in this process's place, or the stop when the start has failed
+// at once too often. Returns only with the exit status of a stop.
+int restartOrStop(const ShellSetup& setup, const std::string& executable, int code) {
+  const FailedStarts record = afterCrash(failedStartsBefore, !startedUp(), code);
+  if (tooManyFailedStarts(record)) {
+    say(failedStartsMessage(record, setup.driveDirectory));
+    return 1;
+  }
+  if (isSupervised()) {
+    // The supervisor makes way for the fresh instance.
+    requestRestart(record);
+    return kExitRestart;
+  }
+  return startAfresh(executable, record);
+}
+
 // The crash handling's saving steps with no terminal to show them on.
 int saveWithoutTerminal(const ShellSetup& setup, Workspace& ws) {
   HeadlessDevice device;
@@ -73,8 +106,9 @@ int saveWithoutTerminal(const ShellSetup& setup, Workspace& ws) {
   const CrashState state = saveAfterCrash(console, ws, 0, {}, EmptyList::Skip);
   // A stop request (kill, a shutdown) leaves the terminal where it was; a
   // hang-up takes it away.
-  const std::string ended =
+  std::string ended =
       terminalUsable() ? "Tallimor was told to stop; " : "Tallimor ended without its terminal; ";
+  if (supervisorLost()) ended = "Tallimor lost its supervising process; ";
   if (state.nothingToSave) {
     say(ended + "the list was empty, so nothing was saved.");
   } else if (!state.emergencySaved) {
@@ -94,6 +128,7 @@ int crashWithTerminal(const ShellSetup& setup, Workspace& ws, int code) {
   if (!terminalUsable()) return saveWithoutTerminal(setup, ws);
   int status = 1;
   std::string message;
+  std::string restartWith;
   {
     TerminalDevice terminal;
     Console console(terminal, setup);
@@ -103,13 +138,14 @@ int crashWithTerminal(const ShellSetup& setup, Workspace& ws, int code) {
     } catch (const ProgramEnd& end) {
       status = end.exitStatus;
       message = end.message;
+      restartWith = end.restartWith;
     } catch (const InputExhausted&) {
       // The list is saved by now; only the restart is left undone.
     }
     terminal.shutdown();
   }
   say(message);
-  return status;
+  return restartWith.empty() ? status : restartOrStop(setup, restartWith, code);
 }
 
 // How a run of the program ended, when it did not end through ProgramEnd.
@@ -119,6 +155,7 @@ int runOnTerminal(const ShellSetup& setup, Workspace& ws) {
   int status = 0;
   int code = 0;
   std::string message;
+  std::string restartWith;
   Ending ending = Ending::Ended;
   {
     TerminalDevice terminal;
@@ -135,6 +172,7 @@ int runOnTerminal(const ShellSetup& setup, Workspace& ws) {
       message = end.message;
       // The exit screen (or a restarted copy that ended) is a clean end.
       if (status == 0) runJournal().remove();
+      restartWith = end.restartWith;
     } catch (const InputExhausted&) {
       ending = Ending::WithoutTerminal;
     } catch (const std::exception&) {
@@ -147,7 +185,7 @@ int runOnTerminal(const ShellSetup& setup, Workspace& ws) {
   switch (ending) {
     case Ending::Ended:
       say(message);
-      return status;
+      return restartWith.empty() ? status : restartOrStop(setup, restartWith, crashCode);
     case Ending::WithoutTerminal:
       return isSupervised() ? kExitWithoutTerminal : saveWithoutTerminal(setup, ws);
     case Ending::TrapFailed:
@@ -179,6 +217,10 @@ int main(int argc, char** argv) {
   // before the split, so the supervisor holds its lock too.
   convertLeftJournals(setup);
   runJournal() = ListJournal::claim(setup.driveDirectory);
+  handling.restart = [&setup](const FailedStarts& record) {
+    return startAfresh(restartExecutable(setup), record);
+  };
+  failedStartsBefore = takeFailedStarts();
   Workspace& ws = startSupervised(handling);
   return runOnTerminal(setup, ws);
 }

@@ -54,11 +54,15 @@ struct Failure : std::exception {
 // program's own catch-alls let it through.
 struct InputExhausted {};
 
-// Thrown when the program ends in an orderly way (the exit screen).
+// Thrown when the program ends in an orderly way (the exit screen, the
+// restart after a crash).
 struct ProgramEnd {
   int exitStatus = 0;
   // Printed after the terminal is restored, when not empty.
   std::string message;
+  // The executable of a fresh instance that is to take this one's place
+  // once the terminal is given back; empty for none.
+  std::string restartWith{};
 };
 
 }  // namespace tallimor

@@ -11,6 +11,7 @@
 #include "files/settings_file.h"
 #include "recovery/crash_files.h"
 #include "recovery/list_journal.h"
+#include "recovery/restart.h"
 #include "stats/sum_up.h"
 
 namespace tallimor {
@@ -154,8 +155,9 @@ CrashState saveAfterCrash(Console& console, Workspace& ws, int code,
 void restartProgram(Console& console) {
   console.readKey();
   console.pause(1);
-  console.runShell("TM15.EXE");
-  throw ProgramEnd{0, ""};
+  // The fresh instance replaces this one rather than running on top of it:
+  // a crash that comes back at every start must not pile up instances.
+  throw ProgramEnd{0, "", restartExecutable(console.shellSetup())};
 }
 
 void handleCrash(Console& console, Workspace& ws, int code, const std::function<void()>& onSaved,

@@ -50,8 +50,9 @@ CrashState saveAfterCrash(Console& console, Workspace& ws, int code,
                           const std::function<void()>& onSaved = {},
                           EmptyList empty = EmptyList::Save);
 
-// Step 7: a key, then a fresh instance of the program, waited for; the
-// program then ends (ProgramEnd).
+// Step 7: a key, then the program ends (ProgramEnd) naming the executable
+// of the fresh instance that is to take its place; the caller starts it
+// once the terminal is given back.
 [[noreturn]] void restartProgram(Console& console);
 
 // The whole crash handling, as the CrashTrap runs it. When the terminal

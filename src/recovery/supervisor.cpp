@@ -29,11 +29,16 @@ struct SharedState {
   std::atomic<int> listSaved{0};
   std::atomic<int> failureCode{0};
   PublishedList published;
+  std::atomic<int> startedUp{0};
+  std::atomic<int> restartFailedStarts{0};
+  std::atomic<int> restartFailureCode{0};
   Workspace workspace;
 };
 
 SharedState* shared = nullptr;
 pid_t supervisorPid = 0;
+// The start-up's end when no supervisor shares the page.
+bool startedUpUnsupervised = false;
 volatile sig_atomic_t programPid = 0;
 volatile sig_atomic_t stopSignal = 0;
 // How Ctrl-Z was handled before the supervisor took it over: the program
@@ -165,7 +170,10 @@ void awaitOrphans() {
   }
   const AfterProgram next = afterProgram(status, shared->listSaved.load() != 0, stopSignal != 0);
   int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
-  if (next != AfterProgram::Exit) {
+  if (next == AfterProgram::Restart) {
+    exitStatus =
+        handling.restart({shared->restartFailedStarts.load(), shared->restartFailureCode.load()});
+  } else if (next != AfterProgram::Exit) {
     static Workspace ws;
     copyList(ws);
     if (next == AfterProgram::CrashWithTerminal) {
@@ -193,6 +201,9 @@ int failureCodeForSignal(int signal) {
 }
 
 AfterProgram afterProgram(int waitStatus, bool listSaved, bool stopRequested) {
+  if (WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == kExitRestart) {
+    return AfterProgram::Restart;
+  }
   if (listSaved) return AfterProgram::Exit;
   if (WIFEXITED(waitStatus)) {
     switch (WEXITSTATUS(waitStatus)) {
@@ -218,8 +229,8 @@ AfterProgram afterProgram(int waitStatus, bool listSaved, bool stopRequested) {
 
 Workspace& startSupervised(const SupervisorHandling& handling) {
   static Workspace unsupervised;
-  void* page = mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE,
-                    MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  void* page =
+      mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
   if (page == MAP_FAILED) return unsupervised;
   shared = new (page) SharedState;
 
@@ -243,10 +254,35 @@ Workspace& startSupervised(const SupervisorHandling& handling) {
     supervise(child, handling);
   }
   restoreProgramSignals();
+  // A supervisor killed outright must not leave the program running on
+  // without it: its death is a hang-up for the program, which then puts
+  // the terminal back and saves the list itself. One that died before the
+  // tie was made leaves a program with nothing to save yet.
+  signalOnParentDeath(SIGHUP);
+  if (getppid() != supervisorPid) raise(SIGHUP);
   return shared->workspace;
 }
 
 bool isSupervised() { return shared != nullptr && getppid() == supervisorPid; }
+
+bool supervisorLost() {
+  return shared != nullptr && getpid() != supervisorPid && getppid() != supervisorPid;
+}
+
+void markStartedUp() {
+  startedUpUnsupervised = true;
+  if (shared != nullptr) shared->startedUp.store(1);
+}
+
+bool startedUp() {
+  return shared != nullptr ? shared->startedUp.load() != 0 : startedUpUnsupervised;
+}
+
+void requestRestart(const FailedStarts& record) {
+  if (shared == nullptr) return;
+  shared->restartFailedStarts.store(record.count);
+  shared->restartFailureCode.store(record.code);
+}
 
 void markListSaved() {
   if (shared != nullptr) shared->listSaved.store(1);

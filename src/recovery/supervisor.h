@@ -14,6 +14,7 @@
 #include <functional>
 #include <string>
 
+#include "recovery/restart.h"
 #include "workspace/workspace.h"
 
 namespace tallimor {
@@ -21,6 +22,7 @@ namespace tallimor {
 // How the program tells its supervisor why it ended.
 inline constexpr int kExitWithoutTerminal = 3;  // hang-up, or told to stop
 inline constexpr int kExitTrapFailed = 4;       // a failure inside a trap's handling
+inline constexpr int kExitRestart = 5;          // a fresh instance is to take its place
 
 // What the supervisor does with the list when the program could not.
 struct SupervisorHandling {
@@ -30,6 +32,10 @@ struct SupervisorHandling {
   // The crash handling's saving steps without a terminal. Returns the exit
   // status.
   std::function<int(Workspace& ws)> saveWithoutTerminal;
+  // The restart the program asked for, with the failed starts it counted:
+  // replaces the supervisor by a fresh instance. Returns the exit status
+  // when it cannot.
+  std::function<int(const FailedStarts& record)> restart;
 };
 
 // Splits the process. In the supervisor it waits for the program's end,
@@ -46,6 +52,21 @@ bool isSupervised();
 // user was shown.
 void publishList(const ListRecord& list);
 
+// Whether the program was started supervised and its supervisor has gone
+// (killed outright): the program then gets a hang-up and saves the list
+// itself.
+bool supervisorLost();
+
+// Called once the start-up has run, before the first main screen; a crash
+// before it is a start that failed at once.
+void markStartedUp();
+// Whether the start-up has run; in the supervisor, the program's.
+bool startedUp();
+
+// Called by the program before it ends with kExitRestart: the failed
+// starts the fresh instance is to know of.
+void requestRestart(const FailedStarts& record);
+
 // Called by the program's own crash handling once its emergency file is
 // written, so the supervisor does not save the list a second time.
 void markListSaved();
@@ -59,10 +80,10 @@ int failureCodeForSignal(int signal);
 
 // What the supervisor does once the program has ended with the given wait
 // status: nothing when the program saved the list itself; the program's
-// own word when it exited; and for a signal, a hang-up or a stop (also the
-// kill that ends a stop taking too long) is saved without the terminal,
-// every other signal is a crash.
-enum class AfterProgram { Exit, CrashWithTerminal, SaveWithoutTerminal };
+// own word when it exited (a restart it asked for whatever else); and for a
+// signal, a hang-up or a stop (also the kill that ends a stop taking too
+// long) is saved without the terminal, every other signal is a crash.
+enum class AfterProgram { Exit, CrashWithTerminal, SaveWithoutTerminal, Restart };
 AfterProgram afterProgram(int waitStatus, bool listSaved, bool stopRequested);
 
 }  // namespace tallimor

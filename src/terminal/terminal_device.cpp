@@ -208,7 +208,16 @@ int TerminalDevice::printerEndJob() { return unlessStopped(printer_.endJob()); }
 void TerminalDevice::shutdown() {
   if (!active_) return;
   active_ = false;
+  // A program whose supervisor was killed outright may find the shell in
+  // the foreground by now; the terminal is put back all the same, rather
+  // than the program being stopped for touching it.
+  struct sigaction ignore {};
+  struct sigaction previous {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGTTOU, &ignore, &previous);
   endwin();
+  sigaction(SIGTTOU, &previous, nullptr);
   rescue.armed = false;
 }
 

@@ -26,6 +26,9 @@ struct MainLoopScreens {
   Screen printingMenu;
   // The offer to reload an emergency file, run once before the first pass.
   Screen offerRestore;
+  // Told once the start-up is over, before the first pass: a crash before
+  // it is a start that failed at once.
+  std::function<void()> startUpDone;
   // Crash handling; when empty the program ends, reporting the code.
   TrapHandler crashTrap;
 };

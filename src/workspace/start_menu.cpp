@@ -56,6 +56,7 @@ void runProgram(Console& console, Workspace& ws, const MainLoopScreens& screens)
   // A trap that continues at MainLoopTop during start-up still reaches the
   // main loop with a fresh list.
   if (!started && ws.fileName.empty()) newFile(ws);
+  if (screens.startUpDone) screens.startUpDone();
   mainLoop(console, ws, screens);
 }
 

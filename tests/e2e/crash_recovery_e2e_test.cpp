@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -225,6 +227,86 @@ TEST_F(PowerLossE2eTest, AnArrangedListComesBackArrangedAfterEveryProcessIsKille
   ASSERT_NO_FATAL_FAILURE(killEveryProcess());
   ASSERT_NO_FATAL_FAILURE(startAgainAndAccept(
       {" 1  : -3", " 2  :  .0001", " 3  :  7", " 4  :  12.5", " 5  :  100000"}));
+}
+
+// The pane's text with rows the terminal wrapped joined again, so a long
+// line reads as one.
+std::string unwrapped(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const std::string& row : rows) {
+    text += row;
+    if (row.size() < 80) text += '\n';
+  }
+  return text;
+}
+
+// Whether the process runs still: it exists and is no zombie waiting for a
+// parent (an orphan's new parent may take its time to reap it).
+bool running(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return false;
+  const std::size_t end = line.rfind(')');
+  return end != std::string::npos && end + 2 < line.size() && line[end + 2] != 'Z';
+}
+
+// How many instances of the program run in the pane's session.
+int programsInPane(TmuxTerminal& terminal) {
+  const CommandResult found =
+      runCommand({"pgrep", "-s", terminal.format("#{pane_pid}"), "-x", "tallimor"});
+  return static_cast<int>(std::count(found.output.begin(), found.output.end(), '\n'));
+}
+
+TEST_F(CrashRecoveryE2eTest, AStartThatFailsAtOnceNeitherPilesUpProcessesNorLoopsForEver) {
+  // The crash flag file is a directory: every start crashes after "1".
+  std::filesystem::create_directory(std::filesystem::path(terminal->directory()) / "error.tmi");
+  startProgram();
+  for (int round = 1; round <= 3; ++round) {
+    SCOPED_TRACE("start " + std::to_string(round));
+    ASSERT_TRUE(terminal->waitForText(" 3.Exit"));
+    EXPECT_EQ(programsInPane(*terminal), 2) << "the supervisor and the program, nothing under them";
+    terminal->type("1");
+    ASSERT_TRUE(terminal->waitForText("  This program is error now."));
+    ASSERT_TRUE(terminal->waitForText("  The program will restart. Press any key to continue..."));
+    terminal->type("x");
+  }
+  ASSERT_TRUE(terminal->waitForText(kEndedMark + " status 1, settings kept yes"));
+  const std::string text = unwrapped(terminal->rows());
+  EXPECT_NE(text.find("Tallimor stopped: its start failed 3 times running (failure code "),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\"" + terminal->directory() + "/error.tmi\" is in the way, a directory"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(programsInPane(*terminal), 0);
+}
+
+TEST_F(CrashRecoveryE2eTest,
+       ASupervisorKilledOutrightLeavesTheProgramToSaveTheListAndGiveTheTerminalBack) {
+  ASSERT_NO_FATAL_FAILURE(startShell());
+  enterLine(kProgram);
+  ASSERT_NO_FATAL_FAILURE(reachMainScreen());
+  for (const std::string& value : kTyped) enterLine(value);
+  ASSERT_TRUE(terminal->waitForRow(9, kShown.back()));
+  const pid_t supervisor = supervisorPid();
+  const pid_t program = programPid();
+  ASSERT_GT(program, 0);
+
+  ASSERT_EQ(kill(supervisor, SIGKILL), 0);
+  ASSERT_TRUE(terminal->waitFor("the program's end", [&](const std::vector<std::string>& rows) {
+    return unwrapped(rows).find(
+               "Tallimor lost its supervising process; the list was saved as "
+               "\"TMir 1.TMF\" and is offered at the next start.") != std::string::npos;
+  }));
+  EXPECT_EQ(terminal->format("alternate=#{alternate_on} keypad=#{keypad_cursor_flag}"),
+            "alternate=0 keypad=0");
+  // The keys reach the shell, which answers in the terminal it got back.
+  enterLine("echo Shell-$((40+2))");
+  ASSERT_TRUE(terminal->waitForText("Shell-42"));
+  EXPECT_FALSE(running(program)) << "the program has ended";
+
+  enterLine(kProgram);
+  ASSERT_NO_FATAL_FAILURE(acceptTheOffer());
 }
 
 }  // namespace

@@ -30,7 +30,9 @@ TEST(CrashHandling, SavesTheListLogsItAndRestarts) {
 
   ASSERT_TRUE(end.has_value());
   EXPECT_EQ(end->exitStatus, 0);
-  EXPECT_EQ(run.device.programsRun, std::vector<std::string>{"/opt/tallimor/tallimor"});
+  // A fresh instance takes this one's place; nothing runs on top of it.
+  EXPECT_EQ(end->restartWith, "/opt/tallimor/tallimor");
+  EXPECT_TRUE(run.device.programsRun.empty());
 
   const TextScreen& screen = run.device.lastFrame();
   EXPECT_EQ(run.row(5), std::string(19, ' ') + "  This program is error now.");
@@ -174,7 +176,8 @@ TEST(CrashHandling, AFailedSaveIsReportedAndStillLogged) {
     run.failOnEdit(kDeviceIoError);
     run.typeValuesThenEdit({"5"});
     run.device.key('x');
-    ASSERT_TRUE(run.start().has_value());
+    const std::optional<ProgramEnd> end = run.start();
+    ASSERT_TRUE(end.has_value());
     EXPECT_EQ(run.row(17), "  Saving was failed.");
     EXPECT_EQ(run.row(18), "");
     EXPECT_EQ(run.row(19), "  Very   Sorry !!!");
@@ -182,7 +185,7 @@ TEST(CrashHandling, AFailedSaveIsReportedAndStillLogged) {
     EXPECT_EQ(run.row(21), "  The program will restart. Press any key to continue...");
     EXPECT_EQ(readLastLogEntry(run.path("irgent.log")).logFileName,
               firstIsADirectory ? "TMir 2.TMF" : "TMir 1.TMF");
-    EXPECT_EQ(run.device.programsRun.size(), 1U);
+    EXPECT_EQ(end->restartWith, "/opt/tallimor/tallimor");
   }
 }
 
@@ -192,7 +195,8 @@ TEST(CrashHandling, AFailedLogNamesTheSavedFileAndRestartsWithoutItsMessage) {
   run.failOnEdit(kDeviceIoError);
   run.typeValuesThenEdit({"5"});
   run.device.key('x');
-  ASSERT_TRUE(run.start().has_value());
+  const std::optional<ProgramEnd> end = run.start();
+  ASSERT_TRUE(end.has_value());
   // The apology is 84 characters long and runs over into the next row.
   EXPECT_EQ(run.row(18), "");
   EXPECT_EQ(run.row(19) + run.row(20),
@@ -200,7 +204,7 @@ TEST(CrashHandling, AFailedLogNamesTheSavedFileAndRestartsWithoutItsMessage) {
   EXPECT_EQ(run.row(21), "");
   EXPECT_EQ(run.row(22), " Your file was saved as TMir 1.TMF Please try it in manual.");
   EXPECT_EQ(run.row(23), "");
-  EXPECT_EQ(run.device.programsRun.size(), 1U);
+  EXPECT_EQ(end->restartWith, "/opt/tallimor/tallimor");
 }
 
 TEST(CrashHandling, WhenNeitherSaveNorLogWorksOnlyTheSaveFailureIsShown) {
@@ -211,10 +215,11 @@ TEST(CrashHandling, WhenNeitherSaveNorLogWorksOnlyTheSaveFailureIsShown) {
   run.failOnEdit(kDeviceIoError);
   run.typeValuesThenEdit({"5"});
   run.device.key('x');
-  ASSERT_TRUE(run.start().has_value());
+  const std::optional<ProgramEnd> end = run.start();
+  ASSERT_TRUE(end.has_value());
   EXPECT_EQ(run.row(19), "  Very   Sorry !!!");
   EXPECT_EQ(run.row(20), "");
-  EXPECT_EQ(run.device.programsRun.size(), 1U);
+  EXPECT_EQ(end->restartWith, "/opt/tallimor/tallimor");
 }
 
 TEST(CrashHandling, AFlagThatCannotBeWrittenStillSavesAndNamesTheFile) {

@@ -66,6 +66,12 @@ TEST(Supervisor, DecidesByHowTheProgramEnded) {
   }
 }
 
+TEST(Supervisor, MakesWayForTheRestartTheProgramAskedFor) {
+  for (const bool listSaved : {false, true}) {
+    EXPECT_EQ(afterProgram(exitedWith(kExitRestart), listSaved, false), AfterProgram::Restart);
+  }
+}
+
 TEST(Supervisor, ShowsACodeForEachFatalSignal) {
   EXPECT_EQ(failureCodeForSignal(SIGFPE), kDivisionByZero);
   EXPECT_EQ(failureCodeForSignal(SIGKILL), kOutOfMemory);

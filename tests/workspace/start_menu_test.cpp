@@ -87,5 +87,30 @@ TEST(StartMenu, AnUnexpectedFailureEndsTheProgramWithItsCode) {
   EXPECT_NE(end->message.find("57"), std::string::npos);
 }
 
+// The end of the start-up is told once, before the first main screen; a
+// start-up that fails never tells it, so its crash counts as a failed start.
+TEST(StartMenu, TheEndOfTheStartUpIsToldBeforeTheFirstMainScreenOnly) {
+  ProgramRun run;
+  int told = 0;
+  bool mainScreenBefore = true;
+  run.screens.startUpDone = [&] {
+    ++told;
+    mainScreenBefore = !run.device.frames.empty() &&
+                       rowText(run.device.frames.back(), 18) == " Input Data/Command :";
+  };
+  run.device.key('1').line("5");
+  run.start();
+  EXPECT_EQ(told, 1);
+  EXPECT_FALSE(mainScreenBefore);
+  EXPECT_EQ(run.ws.dataCount, 1);
+
+  ProgramRun failing;
+  failing.screens.offerRestore = [](Console&, Workspace&) { throw Failure(kDeviceIoError); };
+  failing.screens.startUpDone = [&] { ++told; };
+  failing.device.key('1');
+  failing.start();
+  EXPECT_EQ(told, 1);
+}
+
 }  // namespace
 }  // namespace tallimor

@@ -1,0 +1,91 @@
+// The restart in place and the count of failed starts.
+#include "recovery/restart.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "files/settings_file.h"
+#include "recovery/crash_files.h"
+
+namespace tallimor {
+namespace {
+
+// What keeps the program from using the file at the path, or "" when
+// nothing does (also when there is no file: it is then made).
+std::string problemWith(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return "";
+  if (S_ISDIR(info.st_mode)) return "a directory";
+  if (S_ISFIFO(info.st_mode)) return "a FIFO";
+  if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
+  if (S_ISSOCK(info.st_mode)) return "a socket";
+  if (S_ISLNK(info.st_mode)) {
+    // A link is used as what it leads to.
+    if (stat(path.c_str(), &info) != 0) return "a link that leads nowhere";
+    if (!S_ISREG(info.st_mode)) return "a link to something other than a file";
+  }
+  if (access(path.c_str(), R_OK | W_OK) != 0) return "a file that may not be read and written";
+  return "";
+}
+
+}  // namespace
+
+FailedStarts parseFailedStarts(const char* text) {
+  FailedStarts record;
+  char rest = '\0';
+  if (text == nullptr || std::sscanf(text, "%d %d%c", &record.count, &record.code, &rest) != 2 ||
+      record.count < 0) {
+    return {};
+  }
+  return record;
+}
+
+FailedStarts takeFailedStarts() {
+  const FailedStarts record = parseFailedStarts(std::getenv(kFailedStartsVariable));
+  unsetenv(kFailedStartsVariable);
+  return record;
+}
+
+FailedStarts afterCrash(const FailedStarts& before, bool duringStartUp, int code) {
+  if (!duringStartUp) return {};
+  return {before.count > 0 && before.code == code ? before.count + 1 : 1, code};
+}
+
+bool tooManyFailedStarts(const FailedStarts& record) { return record.count >= kFailedStartsLimit; }
+
+std::optional<FileInTheWay> fileInTheWay(const std::string& startDirectory) {
+  for (const std::string& path : {crashFlagPath(startDirectory), emergencyLogPath(startDirectory),
+                                  settingsFilePath(startDirectory)}) {
+    std::string problem = problemWith(path);
+    if (!problem.empty()) return FileInTheWay{path, problem};
+  }
+  return std::nullopt;
+}
+
+std::string failedStartsMessage(const FailedStarts& record, const std::string& startDirectory) {
+  std::string line = "Tallimor stopped: its start failed " + std::to_string(record.count) +
+                     " times running (failure code " + std::to_string(record.code) + ")";
+  if (const std::optional<FileInTheWay> found = fileInTheWay(startDirectory)) {
+    return line + "; \"" + found->path + "\" is in the way, " + found->problem +
+           " where the program keeps a file of its own: move it aside and start again.";
+  }
+  return line + "; it is not restarted again.";
+}
+
+std::string restartExecutable(const ShellSetup& setup) {
+  return CommandInterpreter(setup).pathFor("TM15.EXE");
+}
+
+void restartAfresh(const std::string& executable, const FailedStarts& record) {
+  const std::string value = std::to_string(record.count) + " " + std::to_string(record.code);
+  if (setenv(kFailedStartsVariable, value.c_str(), 1) != 0) return;
+  std::string argument = executable;
+  char* const argv[] = {argument.data(), nullptr};
+  execv(executable.c_str(), argv);
+  unsetenv(kFailedStartsVariable);
+}
+
+}  // namespace tallimor
