@@ -71,7 +71,7 @@ ListJournal ListJournal::claim(const std::string& directory) {
     struct stat info {};
     const JournalLock lock = lockJournal(fd, path, info);
     if (lock == JournalLock::Unsupported) {
-      if (made) unlink(path.c_str());
+      if (made) osCalls().unlink(path.c_str());
       close(fd);
       break;
     }
