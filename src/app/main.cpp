@@ -162,7 +162,9 @@ int runOnTerminal(const ShellSetup& setup, Workspace& ws) {
     Console console(terminal, setup);
     // What a frame shows is on the disk and in the supervisor's copy first.
     console.setBeforeFrame([&ws] {
-      runJournal().commit(ws.listRecord());
+      // Until the list first holds a value the journal could give nothing
+      // back, so the start menu and an empty main screen wait on no disk.
+      if (ws.dataCount > 0 || runJournal().written()) runJournal().commit(ws.listRecord());
       publishList(ws.listRecord());
     });
     try {

@@ -50,6 +50,7 @@ ListJournal& ListJournal::operator=(ListJournal&& other) noexcept {
   nextCommit_ = other.nextCommit_;
   written_ = std::move(other.written_);
   writtenOnce_ = other.writtenOnce_;
+  prepared_ = other.prepared_;
   return *this;
 }
 
@@ -82,12 +83,6 @@ ListJournal ListJournal::claim(const std::string& directory) {
       osCalls().close(fd);
       continue;
     }
-    if (!preallocate(fd)) {
-      osCalls().unlink(path.c_str());
-      osCalls().close(fd);
-      break;
-    }
-    syncDirectoryOf(path);
     return ListJournal(fd, path, info.st_dev, info.st_ino);
   }
   return {};
@@ -97,6 +92,13 @@ void ListJournal::commit(const ListRecord& list) {
   if (fd_ < 0) return;
   std::vector<unsigned char> payload = journalPayload(list);
   if (writtenOnce_ && payload == written_) return;
+  // The file gets its blocks and its name reaches the disk with the first
+  // commit, so a claim costs the start of the program no flush.
+  if (!prepared_) {
+    if (!preallocate(fd_)) return;
+    syncDirectoryOf(path_);
+    prepared_ = true;
+  }
   const std::vector<unsigned char> slot = journalSlot(payload, nextCommit_);
   if (!writeAllAt(fd_, slot.data(), slot.size(), journalSlotOffset(nextCommit_))) return;
   if (fdatasync(fd_) != 0) return;

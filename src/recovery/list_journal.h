@@ -44,6 +44,8 @@ class ListJournal {
   static ListJournal claim(const std::string& directory);
 
   bool active() const { return fd_ >= 0; }
+  // Whether a commit has reached the disk yet.
+  bool written() const { return writtenOnce_; }
   const std::string& path() const { return path_; }
 
   // Writes the list and flushes it to the disk, unless it is the list last
@@ -68,6 +70,8 @@ class ListJournal {
   std::uint64_t nextCommit_ = 1;
   std::vector<unsigned char> written_;
   bool writtenOnce_ = false;
+  // Whether the file has its blocks (zeros at first) and its name is flushed.
+  bool prepared_ = false;
 };
 
 // The journal of this run of the program, shared by the program and its
