@@ -10,7 +10,7 @@ namespace {
 constexpr short kAnsiOf[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // The nearest colours of the 256-colour cube to the old palette.
-constexpr short k256Of[16] = {16, 19, 34, 37, 124, 127, 130, 248,
+constexpr short k256Of[16] = {16,  19, 34, 37, 124, 127, 130, 248,
                               240, 63, 83, 87, 203, 207, 227, 231};
 
 }  // namespace

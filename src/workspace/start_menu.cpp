@@ -11,7 +11,8 @@ void startMenu(Console& console) {
     console.setColor(0, 7);
     console.clearScreen();
     console.printText("");
-    console.printText(" ------------------------------- Tallimor 1.5 ------------------------------");
+    console.printText(
+        " ------------------------------- Tallimor 1.5 ------------------------------");
     console.printText(" A list keeper for marks: type, edit, sum up, save and print them.");
     console.printText(" 1.Start");
     console.printText(" 2.Help");
@@ -32,7 +33,8 @@ void startMenu(Console& console) {
 void exitScreen(Console& console) {
   console.clearScreen();
   console.printText("");
-  console.printText(" -------------------------------- Tallimor 1.5 -------------------------------");
+  console.printText(
+      " -------------------------------- Tallimor 1.5 -------------------------------");
   console.printText("");
   console.printText("                              Applied Program");
   console.printText("");

@@ -44,8 +44,8 @@ void handleFailure(Console& console, Workspace& ws, const MainLoopScreens& scree
     screens.crashTrap(console, ws, code);
     return;
   }
-  throw ProgramEnd{1, "Tallimor stopped after an unexpected error (failure code " +
-                          std::to_string(code) + ")."};
+  throw ProgramEnd{
+      1, "Tallimor stopped after an unexpected error (failure code " + std::to_string(code) + ")."};
 }
 
 int currentFailureCode() {

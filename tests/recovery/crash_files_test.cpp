@@ -35,8 +35,8 @@ TEST(EmergencyLog, TheFirstDateSitsBehindTheCountAndLaterEntriesInTheirRecords) 
 
   Bytes first = fileBytes(path);
   ASSERT_EQ(first.size(), 4U * 20U - 20U + 2U);  // ends with the empty path of record 4
-  const Bytes countAndDate = {0x00, 0x00, 0x80, 0x3F, 10, 0, '1', '2', '-', '2', '1',
-                              '-', '2', '0', '2', '6'};
+  const Bytes countAndDate = {0x00, 0x00, 0x80, 0x3F, 10,  0,   '1', '2',
+                              '-',  '2',  '1',  '-',  '2', '0', '2', '6'};
   EXPECT_EQ(Bytes(first.begin(), first.begin() + 16), countAndDate);
   EXPECT_EQ(Bytes(first.begin() + 20, first.begin() + 30),
             (Bytes{8, 0, '1', '4', ':', '0', '1', ':', '5', '9'}));
@@ -49,8 +49,8 @@ TEST(EmergencyLog, TheFirstDateSitsBehindTheCountAndLaterEntriesInTheirRecords) 
   const Bytes all = fileBytes(path);
   EXPECT_EQ(all[4 * 20], 10) << "entry 2's date starts record 5";
   EXPECT_EQ(all[4 * 20 + 2], '1');
-  EXPECT_EQ(Bytes(all.begin() + 4, all.begin() + 16), Bytes(countAndDate.begin() + 4,
-                                                            countAndDate.end()))
+  EXPECT_EQ(Bytes(all.begin() + 4, all.begin() + 16),
+            Bytes(countAndDate.begin() + 4, countAndDate.end()))
       << "entry 1's date is untouched by the later counts";
   EXPECT_EQ(readLastLogEntry(path), entry(3));
 }
@@ -59,8 +59,9 @@ TEST(EmergencyLog, ALogWithoutEntriesOrWithABrokenCountCannotBeRead) {
   testing::TempDir dir;
   const std::string path = emergencyLogPath(dir.path());
   EXPECT_EQ(testing::failureOf([&] { readLastLogEntry(path); }), kBadRecordNumber) << "missing";
-  for (const Bytes& count : {Bytes{0, 0, 0, 0}, Bytes{0, 0, 0xC0, 0x3F} /* 1.5 */,
-                             Bytes{0, 0, 0x80, 0x4B} /* 2^24 */, Bytes{0, 0, 0x80, 0xBF} /* -1 */}) {
+  for (const Bytes& count :
+       {Bytes{0, 0, 0, 0}, Bytes{0, 0, 0xC0, 0x3F} /* 1.5 */, Bytes{0, 0, 0x80, 0x4B} /* 2^24 */,
+        Bytes{0, 0, 0x80, 0xBF} /* -1 */}) {
     testing::writeBytes(path, count);
     EXPECT_EQ(testing::failureOf([&] { readLastLogEntry(path); }), kBadRecordNumber);
   }
