@@ -16,14 +16,15 @@ arguments: started without any, it shows its start menu.
 
 It reads and writes its files in the directory it is started in, unless you
 type a path on its screens: data files (NAME.TMF), the statistics settings
-(line.dll), the crash flag (error.tmi), the emergency log (irgent.log) and
-the emergency files (TMir 1.TMF, ...).
+(line.dll), the crash flag (error.tmi), the emergency log (irgent.log), the
+emergency files (TMir 1.TMF, ...) and, while it runs, the hidden journal of
+the list (.tallimor-journal-1).
 
 Environment:
   TALLIMOR_SOUND=off   silences the opening and closing tunes
   TALLIMOR_PRINTER     where printouts go: unset, the print spooler's default
                        destination; lp:NAME, the destination NAME; file:PATH,
-                       appended to the file PATH
+                       appended to the file PATH; pdf:PATH, a PDF at PATH
 
 Options:
   -h, --help   show this help and exit
