@@ -21,10 +21,10 @@
 namespace tallimor {
 namespace {
 
-// The shared page: what the program tells its supervisor, the list as the
-// program last showed it, then the Workspace. The supervisor reads only the
-// published list, which is plain data; the Workspace, whose list is changed
-// in place, is the program's own.
+// The shared page: what the program tells its supervisor and the list as
+// the program last showed it. The supervisor reads only the published list,
+// which is plain data; the Workspace, whose list is changed in place, stays
+// in the program's own memory.
 struct SharedState {
   std::atomic<int> listSaved{0};
   std::atomic<int> failureCode{0};
@@ -32,7 +32,6 @@ struct SharedState {
   std::atomic<int> startedUp{0};
   std::atomic<int> restartFailedStarts{0};
   std::atomic<int> restartFailureCode{0};
-  Workspace workspace;
 };
 
 SharedState* shared = nullptr;
@@ -228,10 +227,10 @@ AfterProgram afterProgram(int waitStatus, bool listSaved, bool stopRequested) {
 }
 
 Workspace& startSupervised(const SupervisorHandling& handling) {
-  static Workspace unsupervised;
+  static Workspace workspace;
   void* page =
       mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (page == MAP_FAILED) return unsupervised;
+  if (page == MAP_FAILED) return workspace;
   shared = new (page) SharedState;
 
   // Signals that come before the program is running are passed on too.
@@ -245,7 +244,7 @@ Workspace& startSupervised(const SupervisorHandling& handling) {
     restoreProgramSignals();
     shared = nullptr;
     supervisorPid = 0;
-    return unsupervised;
+    return workspace;
   }
   if (child > 0) {
     programPid = child;
@@ -260,7 +259,7 @@ Workspace& startSupervised(const SupervisorHandling& handling) {
   // tie was made leaves a program with nothing to save yet.
   signalOnParentDeath(SIGHUP);
   if (getppid() != supervisorPid) raise(SIGHUP);
-  return shared->workspace;
+  return workspace;
 }
 
 bool isSupervised() { return shared != nullptr && getppid() == supervisorPid; }

@@ -1,14 +1,14 @@
 // The supervising process: the user's list outlives the program's own death.
 //
 // At start the program splits in two. The parent, the supervisor, does
-// nothing but wait; the child runs the program with its Workspace in memory
-// shared with the supervisor. A failure the program notices is handled by
-// the program itself (the CrashTrap). When the program dies instead (a
-// fatal signal, a kill) or has to end without its terminal (a hang-up, a
-// request to stop), the supervisor, whose memory no fault of the program
-// can have touched, copies the list out of the shared page and runs the
-// crash handling on it: with the terminal after a fatal signal, without it
-// after a hang-up or a stop.
+// nothing but wait; the child runs the program and publishes the list each
+// frame shows into memory shared with the supervisor. A failure the program
+// notices is handled by the program itself (the CrashTrap). When the program
+// dies instead (a fatal signal, a kill) or has to end without its terminal
+// (a hang-up, a request to stop), the supervisor, whose memory no fault of
+// the program can have touched, copies the list out of the shared page and
+// runs the crash handling on it: with the terminal after a fatal signal,
+// without it after a hang-up or a stop.
 #pragma once
 
 #include <functional>
