@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "console/failure.h"
+#include "support/command_output.h"
 #include "support/temp_dir.h"
 #include "terminal/print_spooler.h"
 #include "view/print_job.h"
@@ -26,6 +27,8 @@
 
 namespace tallimor {
 namespace {
+
+using testing::commandOutput;
 
 // The lines of a text, line ends (CR LF or LF) and trailing blanks taken
 // off; trailing empty lines dropped.
@@ -38,16 +41,6 @@ std::vector<std::string> linesOf(const std::string& text) {
   }
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
   return lines;
-}
-
-// The output of a shell command line, "" when it fails.
-std::string commandOutput(const std::string& line) {
-  std::string out;
-  FILE* pipe = popen(line.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-  return pclose(pipe) == 0 ? out : "";
 }
 
 // A word's text with pdftotext's XML escapes undone.

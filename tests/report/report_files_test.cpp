@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "console/number_form.h"
+#include "support/command_output.h"
 #include "support/temp_dir.h"
 #include "tool/tool_fixtures.h"
 #include "tool/tool_process.h"
@@ -24,22 +25,13 @@
 namespace tallimor {
 namespace {
 
+using testing::commandOutput;
 using testing::listOf;
 using testing::runToolProcess;
 using testing::TempDir;
 using testing::writeProgramFile;
 
 const std::vector<float> kMarks = {92, 78.5F, 64, 85, 71, 55, 90, 80, 99, 42};
-
-// The standard output of a shell command line, or "" when it fails.
-std::string commandOutput(const std::string& line) {
-  std::string out;
-  FILE* pipe = popen(line.c_str(), "r");
-  if (pipe == nullptr) return out;
-  char buffer[4096];
-  for (std::size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-  return pclose(pipe) == 0 ? out : "";
-}
 
 // The text pdftotext reads in the PDF.
 std::string pdfText(const std::string& pdf, const std::string& options = "") {
