@@ -19,10 +19,10 @@
 
 #include "files/io_errors.h"
 #include "support/failure_of.h"
+#include "support/non_regular_files.h"
 #include "support/os_calls_guard.h"
 #include "support/sample_lists.h"
 #include "support/small_disk.h"
-#include "support/special_files.h"
 #include "support/temp_dir.h"
 #include "system/unnamed_file.h"
 

@@ -10,8 +10,8 @@
 
 #include "console/keys.h"
 #include "files/file_screen_fixture.h"
+#include "support/non_regular_files.h"
 #include "support/sample_lists.h"
-#include "support/special_files.h"
 
 namespace tallimor {
 namespace {

@@ -15,9 +15,9 @@
 
 #include "console/failure.h"
 #include "support/failure_of.h"
+#include "support/non_regular_files.h"
 #include "support/os_calls_guard.h"
 #include "support/small_disk.h"
-#include "support/special_files.h"
 #include "support/temp_dir.h"
 
 namespace tallimor {
