@@ -13,12 +13,11 @@ set(TALLIMOR_MAINTAINER "The Tallimor developers <tallimor@example.org>" CACHE S
 # same whatever prefix the installation is moved to.
 file(RELATIVE_PATH TALLIMOR_HELPERS_FROM_PROGRAM /prefix/${CMAKE_INSTALL_BINDIR}
      /prefix/${TALLIMOR_HELPER_DIR})
-target_compile_definitions(tallimor PRIVATE
-                           TALLIMOR_HELPERS_FROM_PROGRAM="${TALLIMOR_HELPERS_FROM_PROGRAM}")
 
 install(TARGETS tallimor tallimor-tool RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(TARGETS tallimor-help tallimor-entry-help RUNTIME DESTINATION ${TALLIMOR_HELPER_DIR})
-# The report program, a helper of tallimor-tool, is found the same way.
+# The program's help programs and the report program, which tallimor-tool
+# and the pdf: printer start, are all found by the console's one lookup.
 target_compile_definitions(tallimor_console PRIVATE
                            TALLIMOR_HELPERS_FROM_PROGRAM="${TALLIMOR_HELPERS_FROM_PROGRAM}")
 if(TARGET tallimor-report)

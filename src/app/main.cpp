@@ -15,6 +15,7 @@
 #include "app/program_location.h"
 #include "console/console.h"
 #include "console/failure.h"
+#include "console/helper_program.h"
 #include "edit/edit_menu.h"
 #include "file_screens/file_screens.h"
 #include "recovery/crash_handling.h"
@@ -208,7 +209,7 @@ int main(int argc, char** argv) {
   }
   const std::string program = programDirectory(argv[0]);
   const ShellSetup setup{program, startDirectory(),
-                         helperDirectory(program, TALLIMOR_HELPERS_FROM_PROGRAM)};
+                         installedHelperDirectory(program, "tallimor-help")};
   SupervisorHandling handling;
   handling.crashWithTerminal = [&setup](Workspace& ws, int code) {
     return crashWithTerminal(setup, ws, code);

@@ -1,8 +1,5 @@
-// The program's directory from the system, the help programs' from the
-// installation layout.
+// The program's directory from the system.
 #include "app/program_location.h"
-
-#include <unistd.h>
 
 #include "system/own_executable.h"
 
@@ -13,12 +10,6 @@ std::string programDirectory(const char* firstArgument) {
   const std::size_t slash = executable.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : executable.substr(0, slash);
-}
-
-std::string helperDirectory(const std::string& programDirectory,
-                            const std::string& helpersFromProgram) {
-  const std::string installed = programDirectory + "/" + helpersFromProgram;
-  return access((installed + "/tallimor-help").c_str(), X_OK) == 0 ? installed : std::string();
 }
 
 }  // namespace tallimor
