@@ -15,7 +15,7 @@
 
 #include "console/failure.h"
 #include "files/record_file.h"
-#include "workspace/workspace.h"
+#include "records/list_record.h"
 
 namespace tallimor {
 

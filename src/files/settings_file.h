@@ -14,7 +14,7 @@
 #include <array>
 #include <string>
 
-#include "workspace/workspace.h"
+#include "records/list_record.h"
 
 namespace tallimor {
 

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "console/number_form.h"
-#include "stats/sum_up.h"
+#include "figures/sum_up_computation.h"
 #include "tool/band_chart.h"
 #include "tool/list_figures.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "records/list_record.h"
 #include "tool/divide_option.h"
-#include "workspace/workspace.h"
 
 namespace tallimor {
 

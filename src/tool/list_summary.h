@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "records/list_record.h"
 #include "tool/divide_option.h"
 #include "tool/list_figures.h"
 #include "tool/tool_error.h"
-#include "workspace/workspace.h"
 
 namespace tallimor {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/failure.h"
+#include "records/list_record.h"
 #include "tool/tool_error.h"
-#include "workspace/workspace.h"
 
 namespace tallimor {
 

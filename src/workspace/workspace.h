@@ -1,39 +1,16 @@
 // The program's one state record, handed by reference to every screen.
 //
 // The part an emergency save writes (the list, its count, the sum-up result
-// and the header text) is kept in one trivially copyable record of fixed
-// size, so it can live where a crashing process cannot damage it.
+// and the header text) is the list record it derives from.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
-#include <type_traits>
+
+#include "records/list_record.h"
 
 namespace tallimor {
-
-inline constexpr int kListCapacity = 10000;
-inline constexpr int kListSlots = 10021;  // slots 0 to 10020
-inline constexpr int kMaxThresholds = 20;
-inline constexpr int kMaxBands = 21;
-
-// The list and its last sum-up: everything a data file stores.
-struct ListRecord {
-  // Slot i holds value i for i = 1 to dataCount; slot 0 is not in the list.
-  std::array<float, kListSlots> DataList{};
-  std::int16_t dataCount = 0;
-  std::int16_t resultValid = 0;
-  float resultSum = 0;
-  float resultAverage = 0;
-  std::int16_t resultAboveCount = 0;
-  std::int16_t resultBelowCount = 0;
-  std::int16_t resultDivideCount = 0;
-  // Index 1 to 21; index 0 is unused.
-  std::array<std::int16_t, kMaxBands + 1> bandCounts{};
-  // The header text stamped into record 1 of every saved data file.
-  std::array<char, 32> fileHeaderText{};
-};
-static_assert(std::is_trivially_copyable_v<ListRecord>);
 
 // The error trap in force: who handles the next failure.
 enum class Trap {
@@ -71,8 +48,6 @@ struct Workspace : ListRecord {
   ListRecord& listRecord() { return *this; }
   const ListRecord& listRecord() const { return *this; }
 };
-
-inline constexpr const char* kFileHeader = "KVB VRNK PROGRAM FILE";
 
 // Start-up values: everything zero or empty, printColumns 1, 27, 53.
 void initialiseWorkspace(Workspace& ws);

@@ -1,0 +1,16 @@
+// The sum-up's result computed from a list: the sum, the average, the counts
+// at or above and below it, and the values per divide band.
+#pragma once
+
+#include "files/settings_file.h"
+#include "records/list_record.h"
+
+namespace tallimor {
+
+// Computes the result of values 1 to dataCount into the list record, with
+// divideCount bands below thresholds 1 to divideCount (0: no bands). Leaves
+// resultValid alone; the callers set it. A sum beyond the single range fails
+// with the overflow code and changes nothing.
+void computeSumUp(ListRecord& list, int divideCount, const DivideThresholds& thresholds);
+
+}  // namespace tallimor
