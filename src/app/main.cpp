@@ -13,6 +13,7 @@
 
 #include "app/command_line.h"
 #include "app/program_location.h"
+#include "console/time_scale.h"
 #include "console/console.h"
 #include "console/failure.h"
 #include "console/helper_program.h"
@@ -104,6 +105,7 @@ int restartOrStop(const ShellSetup& setup, const std::string& executable, int co
 int saveWithoutTerminal(const ShellSetup& setup, Workspace& ws) {
   HeadlessDevice device;
   Console console(device, setup);
+  console.setTimeScale(timeScaleFrom(std::getenv(kTimeScaleVariable)));
   const CrashState state = saveAfterCrash(console, ws, 0, {}, EmptyList::Skip);
   // A stop request (kill, a shutdown) leaves the terminal where it was; a
   // hang-up takes it away.
@@ -133,6 +135,7 @@ int crashWithTerminal(const ShellSetup& setup, Workspace& ws, int code) {
   {
     TerminalDevice terminal;
     Console console(terminal, setup);
+    console.setTimeScale(timeScaleFrom(std::getenv(kTimeScaleVariable)));
     console.setColor(0, 7);
     try {
       handleCrash(console, ws, code, {}, EmptyList::Skip);
@@ -161,6 +164,7 @@ int runOnTerminal(const ShellSetup& setup, Workspace& ws) {
   {
     TerminalDevice terminal;
     Console console(terminal, setup);
+    console.setTimeScale(timeScaleFrom(std::getenv(kTimeScaleVariable)));
     // What a frame shows is on the disk and in the supervisor's copy first.
     console.setBeforeFrame([&ws] {
       // Until the list first holds a value the journal could give nothing

@@ -159,12 +159,17 @@ std::string Console::readKey() {
 void Console::pause(double seconds) {
   if (seconds <= 0) return;
   present();
-  const std::int64_t deadline = device_.monotonicMs() + static_cast<std::int64_t>(seconds * 1000);
+  const std::int64_t deadline =
+      device_.monotonicMs() + static_cast<std::int64_t>(seconds * timeScale_ * 1000);
   for (;;) {
     std::int64_t left = deadline - device_.monotonicMs();
     if (left <= 0) return;
     if (device_.waitKey(static_cast<int>(left), false)) return;
   }
+}
+
+void Console::setTimeScale(double factor) {
+  if (factor > 0 && factor <= 1) timeScale_ = factor;
 }
 
 void Console::present() {
@@ -174,6 +179,10 @@ void Console::present() {
 
 void Console::playTune(std::string_view music) {
   std::vector<Note> notes = parseTune(music);
+  for (Note& note : notes) {
+    note.soundMs *= timeScale_;
+    note.silentMs *= timeScale_;
+  }
   present();
   device_.playNotes(notes);
 }

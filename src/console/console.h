@@ -52,6 +52,10 @@ class Console {
   std::string readKey();
   // Waits the seconds or until a key is pressed; the key stays unread.
   void pause(double seconds);
+  // Shortens every pause and every tune by the factor, which lies above 0
+  // and at most 1: the tests' way to run timed screens quickly. The
+  // program's own timings (factor 1) hold unless a test asks.
+  void setTimeScale(double factor);
 
   // Hands the screen model to the device: the one place a frame leaves the
   // console. Every wait calls it; a screen calls it itself to have a text
@@ -108,6 +112,7 @@ class Console {
   PrinterLine printer_;
   PrinterRetry printerRetry_;
   BeforeFrame beforeFrame_;
+  double timeScale_ = 1;
 };
 
 }  // namespace tallimor

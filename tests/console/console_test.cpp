@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "console/time_scale.h"
 #include "support/script_device.h"
 
 namespace tallimor {
@@ -98,6 +99,36 @@ TEST_F(ConsoleTest, AKeyEndsAPauseAndIsReadNext) {
 
   console.pause(2);  // no key: the whole pause passes
   EXPECT_EQ(device.monotonicMs(), before + 2000);
+}
+
+TEST_F(ConsoleTest, TheTestsTimeScaleShortensPausesAndTunesAndNothingElse) {
+  console.setTimeScale(0.25);
+  const auto before = device.monotonicMs();
+  console.pause(2);
+  EXPECT_EQ(device.monotonicMs(), before + 500);
+  console.playTune("c10e10");
+  ScriptDevice unscaled;
+  Console plain{unscaled};
+  plain.playTune("c10e10");
+  ASSERT_EQ(device.tunes.size(), 1U);
+  ASSERT_EQ(device.tunes[0].size(), unscaled.tunes[0].size());
+  for (std::size_t i = 0; i < device.tunes[0].size(); ++i) {
+    EXPECT_EQ(device.tunes[0][i].frequencyHz, unscaled.tunes[0][i].frequencyHz);
+    EXPECT_DOUBLE_EQ(device.tunes[0][i].soundMs, unscaled.tunes[0][i].soundMs * 0.25);
+    EXPECT_DOUBLE_EQ(device.tunes[0][i].silentMs, unscaled.tunes[0][i].silentMs * 0.25);
+  }
+}
+
+TEST(TimeScaleTest, OnlyAPlainFactorAboveZeroAndAtMostOneCounts) {
+  struct Case {
+    const char* setting;
+    double factor;
+  };
+  for (const Case& c : {Case{nullptr, 1}, Case{"", 1}, Case{"0.1", 0.1}, Case{"1", 1},
+                        Case{"0", 1}, Case{"-0.5", 1}, Case{"2", 1}, Case{"0.1x", 1},
+                        Case{"nan", 1}, Case{"inf", 1}}) {
+    EXPECT_EQ(timeScaleFrom(c.setting), c.factor) << (c.setting ? c.setting : "(none)");
+  }
 }
 
 TEST_F(ConsoleTest, KeysWithoutACharacterMatchNoLetterDigitOrEsc) {

@@ -13,6 +13,8 @@ using MessagesSeenE2eTest = ProgramTest;
 TEST_F(MessagesSeenE2eTest, TheMissingLogLinesAreSeenBeforeTheMainScreen) {
   // The crash flag set (the single 1.0), but no emergency log beside it.
   terminal->writeFile("error.tmi", std::string("\x00\x00\x80\x3f", 4));
+  // How long the lines stay is what is tested: the program's own timings.
+  terminal->setTimeScale("1");
   startProgram();
   ASSERT_TRUE(terminal->waitForText(" 3.Exit"));
   terminal->type("1");
@@ -23,6 +25,7 @@ TEST_F(MessagesSeenE2eTest, TheMissingLogLinesAreSeenBeforeTheMainScreen) {
 }
 
 TEST_F(MessagesSeenE2eTest, TheInsertRefusalIsSeenBeforeTheScreenAfterIt) {
+  terminal->setTimeScale("1");
   startProgram();
   ASSERT_NO_FATAL_FAILURE(reachMainScreen());
   enterLine("5");

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -55,6 +56,10 @@ class TmuxTerminal {
   // Starts the private server whose only window, 80x25, runs the shell
   // command in the working directory.
   void start(const std::string& shellCommand);
+  // The factor the program's pauses and tunes run at in this terminal: short
+  // by default, so a test waits for no tune; a test that must see what a
+  // pause shows sets "1", the program's own timings, before start().
+  void setTimeScale(std::string factor) { timeScale_ = std::move(factor); }
   // Writes a file into the working directory.
   void writeFile(const std::string& name, const std::string& text, bool executable = false) const;
 
@@ -93,6 +98,7 @@ class TmuxTerminal {
 
   std::string directory_;
   std::string socket_;
+  std::string timeScale_ = "0.1";
 };
 
 // The screen as one block of text, for failure messages.
