@@ -13,10 +13,10 @@
 
 #include "app/command_line.h"
 #include "app/program_location.h"
-#include "console/time_scale.h"
 #include "console/console.h"
 #include "console/failure.h"
 #include "console/helper_program.h"
+#include "console/time_scale.h"
 #include "edit/edit_menu.h"
 #include "file_screens/file_screens.h"
 #include "recovery/crash_handling.h"

@@ -124,9 +124,9 @@ TEST(TimeScaleTest, OnlyAPlainFactorAboveZeroAndAtMostOneCounts) {
     const char* setting;
     double factor;
   };
-  for (const Case& c : {Case{nullptr, 1}, Case{"", 1}, Case{"0.1", 0.1}, Case{"1", 1},
-                        Case{"0", 1}, Case{"-0.5", 1}, Case{"2", 1}, Case{"0.1x", 1},
-                        Case{"nan", 1}, Case{"inf", 1}}) {
+  for (const Case& c :
+       {Case{nullptr, 1}, Case{"", 1}, Case{"0.1", 0.1}, Case{"1", 1}, Case{"0", 1},
+        Case{"-0.5", 1}, Case{"2", 1}, Case{"0.1x", 1}, Case{"nan", 1}, Case{"inf", 1}}) {
     EXPECT_EQ(timeScaleFrom(c.setting), c.factor) << (c.setting ? c.setting : "(none)");
   }
 }

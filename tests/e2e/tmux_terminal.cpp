@@ -180,8 +180,8 @@ TmuxTerminal::TmuxTerminal() {
 
 void TmuxTerminal::start(const std::string& shellCommand) {
   CommandResult started =
-      tmux({"new-session", "-d", "-x", "80", "-y", "25", "-c", directory_, "-e", "TALLIMOR_SOUND=off",
-            "-e", "TALLIMOR_TIME_SCALE=" + timeScale_, shellCommand});
+      tmux({"new-session", "-d", "-x", "80", "-y", "25", "-c", directory_, "-e",
+            "TALLIMOR_SOUND=off", "-e", "TALLIMOR_TIME_SCALE=" + timeScale_, shellCommand});
   if (started.status != 0) ADD_FAILURE() << "tmux new-session failed: " << started.output;
 }
 
