@@ -1,4 +1,4 @@
-// Minimum, maximum, median and standard deviation of the values.
+// Minimum, maximum, median and standard deviations of the values.
 #include "tool/list_figures.h"
 
 #include <algorithm>
@@ -11,7 +11,9 @@ namespace tallimor {
 ListFigures listFigures(std::span<const float> values) {
   if (std::any_of(values.begin(), values.end(), [](float v) { return std::isnan(v); })) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    return {nan, nan, nan, nan};
+    ListFigures none{nan, nan, nan, nan, std::nullopt};
+    if (values.size() > 1) none.sampleStandardDeviation = nan;
+    return none;
   }
   ListFigures figures;
   const auto [low, high] = std::minmax_element(values.begin(), values.end());
@@ -37,6 +39,7 @@ ListFigures listFigures(std::span<const float> values) {
   double squares = 0;
   for (float v : values) squares += (v - mean) * (v - mean);
   figures.standardDeviation = std::sqrt(squares / count);
+  if (values.size() > 1) figures.sampleStandardDeviation = std::sqrt(squares / (count - 1));
   return figures;
 }
 

@@ -1,7 +1,8 @@
 // What the program's sum-up does not show: the smallest and largest value,
-// the median and the standard deviation of the list.
+// the median and the standard deviations of the list.
 #pragma once
 
+#include <optional>
 #include <span>
 
 namespace tallimor {
@@ -15,6 +16,9 @@ struct ListFigures {
   // The population standard deviation (divided by the count, not by the
   // count - 1), computed in double around the mean in double.
   double standardDeviation = 0;
+  // The sample standard deviation (divided by the count - 1), as a
+  // spreadsheet's STDEV gives it; none for a single value.
+  std::optional<double> sampleStandardDeviation;
 };
 
 // The figures of a list of at least one value; a NaN in the list makes all

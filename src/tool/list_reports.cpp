@@ -9,24 +9,54 @@
 #include "figures/sum_up_computation.h"
 #include "tool/band_chart.h"
 #include "tool/list_figures.h"
+#include "tool/stored_result.h"
+#include "tool/value_text.h"
 
 namespace tallimor {
 namespace {
 
 constexpr std::size_t kLabelWidth = 31;  // "Standard deviation (population)"
 
-// A line of a label and a figure in the number form.
-std::string figureLine(std::string_view label, float value) {
+// A line of a label and the text in the figures' column.
+std::string labelledLine(std::string_view label, std::string_view text) {
   std::string line(label);
   line.resize(kLabelWidth, ' ');
-  return line + numberText(value) + "\n";
+  return line + std::string(text) + "\n";
+}
+
+// A line of a label and a figure in the number form.
+std::string figureLine(std::string_view label, float value) {
+  return labelledLine(label, numberText(value));
 }
 
 // The figures every sum-up holds.
+std::string resultLines(float sum, float average, int aboveCount, int belowCount) {
+  return figureLine("Sum", sum) + figureLine("Average", average) +
+         figureLine("At or above the average", static_cast<float>(aboveCount)) +
+         figureLine("Below the average", static_cast<float>(belowCount));
+}
+
+// The figures of the list's held result.
 std::string resultLines(const ListRecord& list) {
-  return figureLine("Sum", list.resultSum) + figureLine("Average", list.resultAverage) +
-         figureLine("At or above the average", list.resultAboveCount) +
-         figureLine("Below the average", list.resultBelowCount);
+  return resultLines(list.resultSum, list.resultAverage, list.resultAboveCount,
+                     list.resultBelowCount);
+}
+
+// What follows a stored result that does not describe the values: the
+// figures the values give, and whatever else does not fit them.
+std::string mismatchLines(const ListRecord& list, const StoredResultCheck& check) {
+  std::string text = "\nThe stored result does not describe these values.\n";
+  if (check.sumOverflows) {
+    text += "The sum of the values leaves the single-precision range.\n";
+  } else {
+    text += "The values give:\n" +
+            resultLines(check.sum, check.average, check.aboveCount, check.belowCount);
+  }
+  if (list.resultDivideCount != 0 && check.bandTotal != list.dataCount) {
+    text += "The bands hold " + std::to_string(check.bandTotal) + " values, the list " +
+            std::to_string(list.dataCount) + ".\n";
+  }
+  return text;
 }
 
 // The thresholds in the number form, separated by commas.
@@ -52,10 +82,12 @@ std::string showReport(const ListRecord& list) {
   for (int k = 1; k <= list.resultDivideCount; ++k) {
     text += figureLine("Band " + std::to_string(k), list.bandCounts[static_cast<std::size_t>(k)]);
   }
+  const std::optional<StoredResultCheck> check = checkStoredResult(list);
+  if (check && !check->describesValues) text += mismatchLines(list, *check);
   return text;
 }
 
-std::string sumReport(const ListRecord& list, const Divides& divides, int width) {
+std::string sumReport(const ListRecord& list, const Divides& divides, int width, bool sample) {
   // A copy: the result goes into it, and the list is 40 kB, not for the stack.
   const auto summed = std::make_unique<ListRecord>(list);
   computeSumUp(*summed, divides.count, divides.thresholds);
@@ -69,9 +101,14 @@ std::string sumReport(const ListRecord& list, const Divides& divides, int width)
         listFigures(std::span<const float>(summed->DataList).subspan(1, count));
     // Both lie between the minimum and the maximum, so they fit a single.
     text += figureLine("Minimum", figures.minimum) + figureLine("Maximum", figures.maximum) +
-            figureLine("Median", static_cast<float>(figures.median)) +
-            figureLine("Standard deviation (population)",
-                       static_cast<float>(figures.standardDeviation));
+            figureLine("Median", shownSingle(figures.median)) +
+            figureLine("Standard deviation (population)", shownSingle(figures.standardDeviation));
+    if (sample) {
+      text += figures.sampleStandardDeviation
+                  ? figureLine("Standard deviation (sample)",
+                               shownSingle(*figures.sampleStandardDeviation))
+                  : labelledLine("Standard deviation (sample)", " - (none for a single value)");
+    }
   }
   if (divides.count == 0) return text;
   const auto bands = static_cast<std::size_t>(summed->resultDivideCount);

@@ -11,12 +11,15 @@ namespace tallimor {
 
 // The values one a line in the number form (a blank before positive values,
 // so the digits line up under "-"), then the stored result when the list
-// holds one.
+// holds one; a stored result that does not describe the values is said so,
+// with the figures the values themselves give.
 std::string showReport(const ListRecord& list);
 
 // The sum-up of the list computed by the program's own computation with the
-// divides, then minimum, maximum, median and standard deviation, then the
-// band chart fitted to the width when there are divides.
-std::string sumReport(const ListRecord& list, const Divides& divides, int width);
+// divides, then minimum, maximum, median and the population standard
+// deviation (with sample, the sample one too), then the band chart fitted to
+// the width when there are divides.
+std::string sumReport(const ListRecord& list, const Divides& divides, int width,
+                      bool sample = false);
 
 }  // namespace tallimor

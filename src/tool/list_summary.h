@@ -37,4 +37,14 @@ std::vector<float> valuesOf(const ListRecord& list);
 // a value on a threshold counts in the band that starts at it.
 ListSummary summariseValues(std::span<const float> values, const Divides& divides);
 
+// The summary of the values of several files together (the row "(all)"):
+// unlike a file's own, whose figures are the program's, the sum is added in
+// compensated double precision and the average is the double sum divided
+// by the count, each then made the single that shows its first seven digits
+// (shownSingle), so both are right to their last digit however many values
+// there are. The counts at or above and below are against the double
+// average; a sum beyond the single range is infinite while the average
+// still has its value.
+ListSummary summariseTogether(std::span<const float> values, const Divides& divides);
+
 }  // namespace tallimor

@@ -20,32 +20,39 @@ std::string figureText(float value, bool csv) {
 }
 
 // The header: the names of the figures, then the bounds of every band.
-Row headerRow(const Divides& divides) {
-  Row row{"File", "Values", "Average", "Median", "Minimum", "Maximum", "Std. deviation"};
+Row headerRow(const Divides& divides, TableForm form) {
+  Row row{
+      "File", "Values", "Average", "Median", "Minimum", "Maximum", "Std. deviation (population)"};
+  if (form.sample) row.emplace_back("Std. deviation (sample)");
   if (divides.count == 0) return row;
   const auto thresholds = std::span<const float>(divides.thresholds).subspan(1, divides.count);
   for (std::size_t k = 1; k <= thresholds.size() + 1; ++k) row.push_back(bandLabel(thresholds, k));
   return row;
 }
 
-// One file's row, or the row for all values.
-Row figureRow(const std::string& name, std::span<const float> values, const Divides& divides,
-              bool csv) {
-  const ListSummary summary = summariseValues(values, divides);
+// One file's row, or the row for all values, of their summary.
+Row figureRow(const std::string& name, const ListSummary& summary, TableForm form) {
+  const bool csv = form.csv;
+  const std::size_t figureCount = form.sample ? 6 : 5;
   Row row{name, std::to_string(summary.count)};
-  if (summary.figures && std::isinf(summary.sum)) {
-    // All the files together may leave the single range where none alone does.
+  if (summary.figures && std::isinf(summary.average)) {
+    // A list whose average has no single, had it any (the rows never show one).
     row.push_back(csv ? "" : "overflow");
-    row.insert(row.end(), 4, csv ? "" : "-");
+    row.insert(row.end(), figureCount - 1, csv ? "" : "-");
   } else if (summary.figures) {
     const ListFigures& f = *summary.figures;
     // Median and deviation lie between the minimum and the maximum, so they fit a single.
-    for (float value : {summary.average, static_cast<float>(f.median), f.minimum, f.maximum,
-                        static_cast<float>(f.standardDeviation)}) {
+    for (float value : {summary.average, shownSingle(f.median), f.minimum, f.maximum,
+                        shownSingle(f.standardDeviation)}) {
       row.push_back(figureText(value, csv));
     }
+    if (form.sample) {
+      row.push_back(f.sampleStandardDeviation
+                        ? figureText(shownSingle(*f.sampleStandardDeviation), csv)
+                        : (csv ? "" : "-"));
+    }
   } else {
-    row.insert(row.end(), 5, csv ? "" : "-");
+    row.insert(row.end(), figureCount, csv ? "" : "-");
   }
   for (int count : summary.bandCounts) row.push_back(std::to_string(count));
   return row;
@@ -89,15 +96,16 @@ std::string columnText(const std::vector<Row>& rows) {
 
 }  // namespace
 
-std::string sumTable(const std::vector<NamedValues>& files, const Divides& divides, bool csv) {
-  std::vector<Row> rows{headerRow(divides)};
+std::string sumTable(const std::vector<NamedValues>& files, const Divides& divides,
+                     TableForm form) {
+  std::vector<Row> rows{headerRow(divides, form)};
   std::vector<float> all;
   for (const NamedValues& file : files) {
-    rows.push_back(figureRow(file.name, file.values, divides, csv));
+    rows.push_back(figureRow(file.name, summariseValues(file.values, divides), form));
     all.insert(all.end(), file.values.begin(), file.values.end());
   }
-  rows.push_back(figureRow(kAllFilesRow, all, divides, csv));
-  return csv ? csvText(rows) : columnText(rows);
+  rows.push_back(figureRow(kAllFilesRow, summariseTogether(all, divides), form));
+  return form.csv ? csvText(rows) : columnText(rows);
 }
 
 }  // namespace tallimor

@@ -37,20 +37,25 @@ Commands:
   show FILE.TMF
       The values, one a line in the program's number form (a blank before a
       positive value, so the digits line up under "-"), then the sum-up
-      result stored in the file, if there is one.
-  sum FILE.TMF [--divides 90,80,60 | --settings line.dll]
+      result stored in the file, if there is one. A stored result that does
+      not describe the values (the list was changed after its sum-up) is
+      said so, with the sum, average and counts the values give.
+  sum FILE.TMF [--sample] [--divides 90,80,60 | --settings line.dll]
       The sum-up as the program computes it: the count, the sum (in single
       precision, in list order), the average, the counts at or above and
-      below it; then minimum, maximum, median and standard deviation. With
+      below it; then minimum, maximum, median and the population standard
+      deviation (--sample: the sample one too, as a spreadsheet's STDEV). With
       divides (1 to 20 thresholds, high to low, or those of a settings file)
       the band counts follow as a chart fitted to the terminal's width
       (COLUMNS, else the terminal, else 80 columns). A value on a threshold
       counts in the band that starts at it: 80 is in ">= 80, < 90".
-  sum FILE.TMF... [--csv] [--divides ... | --settings ...]
+  sum FILE.TMF... [--csv] [--sample] [--divides ... | --settings ...]
       Several files (or one with --csv): a table of one row a file with the
-      count, average, median, minimum, maximum, standard deviation and band
-      counts under the same divides, then a row "(all)" for all the values
-      together; --csv gives the same as CSV. A file that cannot be read is
+      count, average, median, minimum, maximum, population standard
+      deviation (--sample: and the sample one) and band counts under the
+      same divides, then a row "(all)" for all the values together, summed
+      in double precision (a file's row holds the program's single-precision
+      figures); --csv gives the same as CSV. A file that cannot be read is
       named on standard error and the others are still summed (exit 1).
   report FILE.TMF... -o OUT [--divides ... | --settings ...] [--title TEXT]
       Draws the report to OUT, a PDF (.pdf), SVG (.svg) or PNG (.png) file:
@@ -73,8 +78,9 @@ Commands:
       refused with its line number, and then no file is written.
 
 The median of an even count is the mean of the two middle values; the
-standard deviation is the population one (divided by the count). Both are
-computed in double and shown, like every figure, in the number form.
+population standard deviation is divided by the count, the sample one by
+the count - 1 (a single value has none). They are computed in double and
+shown, like every figure, in the number form.
 
 Options:
   -h, --help   show this help and exit
@@ -126,7 +132,7 @@ void sumOfFiles(const Request& request, const Divides& divides, ToolRun& run) {
       run.err += (run.err.empty() ? "" : "\n") + errorLine(error);
     }
   }
-  if (!files.empty()) run.out = sumTable(files, divides, request.csv);
+  if (!files.empty()) run.out = sumTable(files, divides, {request.csv, request.sample});
 }
 
 // Runs one command into the run.
@@ -145,7 +151,7 @@ void runCommand(const std::vector<std::string>& args, const Request& request, To
     const auto list = loadDataFile(file);
     const Divides divides = requestedDivides(request);
     try {
-      run.out = sumReport(*list, divides, terminalWidth());
+      run.out = sumReport(*list, divides, terminalWidth(), request.sample);
     } catch (const Failure& failure) {
       if (failure.code != kOverflow) throw;
       throw sumOverflowError(file);

@@ -87,6 +87,8 @@ Request readRequest(const std::string& command, const std::vector<std::string>& 
       once(request.settings, "--settings", arguments.valueOf(*arg, "--settings"));
     } else if ((command == "export" || command == "sum") && *arg == "--csv") {
       request.csv = true;
+    } else if (command == "sum" && *arg == "--sample") {
+      request.sample = true;
     } else if (command == "report" && Arguments::is(*arg, "--title")) {
       once(request.title, "--title", arguments.valueOf(*arg, "--title"));
     } else if (writesFile && Arguments::is(*arg, "-o", true)) {

@@ -19,6 +19,7 @@ struct Request {
   std::optional<std::string> output;
   std::optional<std::string> title;
   bool csv = false;
+  bool sample = false;  // sum: the sample standard deviation too
   bool help = false;
 };
 

@@ -101,6 +101,20 @@ std::string bareNumberText(float value) {
   return text;
 }
 
+float shownSingle(double value) {
+  if (!std::isfinite(value)) return static_cast<float>(value);
+  char text[32];
+  const std::to_chars_result written =
+      std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 6);
+  double rounded = 0;
+  std::from_chars(text, written.ptr, rounded);
+  if (!fitsSingle(rounded)) {
+    return rounded > 0 ? std::numeric_limits<float>::infinity()
+                       : -std::numeric_limits<float>::infinity();
+  }
+  return static_cast<float>(rounded);
+}
+
 std::string exactValueText(float value) {
   char text[kMostDigits + 16];
   char* const end = text + sizeof text;

@@ -29,6 +29,13 @@ std::string_view withoutBlanks(std::string_view text);
 // value keeps for the sign: for a value that stands in a label or a cell.
 std::string bareNumberText(float value);
 
+// The single to show for a figure computed in double: the double rounded to
+// the seven significant digits the number form shows, then to the nearest
+// single, so that the number form of the single shows the double's own
+// first seven digits (wherever singles are as fine as those digits, which
+// they are up to 8E+09). Beyond the single range it is infinite.
+float shownSingle(double value);
+
 // A decimal text of the value that readValue turns back into the same bits:
 // its shortest text, or, for the rare value whose shortest text reads back
 // through the double as a neighbour, the scientific form with 9 or more

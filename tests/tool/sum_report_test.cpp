@@ -20,7 +20,7 @@ namespace {
 
 using testing::listOf;
 
-TEST(ListFigures, MinimumMaximumMedianAndPopulationDeviation) {
+TEST(ListFigures, MinimumMaximumMedianAndBothDeviations) {
   const float big = 16777216.0F;
   const struct {
     const char* what;
@@ -29,20 +29,34 @@ TEST(ListFigures, MinimumMaximumMedianAndPopulationDeviation) {
     float maximum;
     double median;
     double deviation;
+    double sample;  // -1: none
   } cases[] = {
-      {"one value", {7}, 7, 7, 7, 0},
-      {"odd count", {3, 1, 2}, 1, 3, 2, std::sqrt(2.0 / 3.0)},
-      {"even count: mean of the middle two", {4, 1, 3, 2}, 1, 4, 2.5, std::sqrt(1.25)},
-      {"divided by the count, not count - 1", {2, 4, 4, 4, 5, 5, 7, 9}, 2, 9, 4.5, 2},
-      {"middle values in double", {big, 1}, 1, big, 8388608.5, 8388607.5},
-      {"no overflow between the largest", {FLT_MAX, FLT_MAX}, FLT_MAX, FLT_MAX, FLT_MAX, 0},
+      {"one value", {7}, 7, 7, 7, 0, -1},
+      {"odd count", {3, 1, 2}, 1, 3, 2, std::sqrt(2.0 / 3.0), 1},
+      {"even count: mean of the middle two",
+       {4, 1, 3, 2},
+       1,
+       4,
+       2.5,
+       std::sqrt(1.25),
+       std::sqrt(5.0 / 3.0)},
+      {"divided by the count, not count - 1",
+       {2, 4, 4, 4, 5, 5, 7, 9},
+       2,
+       9,
+       4.5,
+       2,
+       std::sqrt(32.0 / 7.0)},
+      {"middle values in double", {big, 1}, 1, big, 8388608.5, 8388607.5, 8388607.5 * M_SQRT2},
+      {"no overflow between the largest", {FLT_MAX, FLT_MAX}, FLT_MAX, FLT_MAX, FLT_MAX, 0, 0},
       {"squares beyond the single range",
        {1e20F, -1e20F, 1e20F, -1e20F},
        -1e20F,
        1e20F,
        0,
-       static_cast<double>(1e20F)},
-      {"negative values", {-5, -1, -3}, -5, -1, -3, std::sqrt(8.0 / 3.0)},
+       static_cast<double>(1e20F),
+       static_cast<double>(1e20F) * std::sqrt(4.0 / 3.0)},
+      {"negative values", {-5, -1, -3}, -5, -1, -3, std::sqrt(8.0 / 3.0), 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -51,6 +65,12 @@ TEST(ListFigures, MinimumMaximumMedianAndPopulationDeviation) {
     EXPECT_EQ(figures.maximum, c.maximum);
     EXPECT_EQ(figures.median, c.median);
     EXPECT_NEAR(figures.standardDeviation, c.deviation, std::fabs(c.deviation) * 1e-12);
+    if (c.sample < 0) {
+      EXPECT_FALSE(figures.sampleStandardDeviation);
+    } else {
+      ASSERT_TRUE(figures.sampleStandardDeviation);
+      EXPECT_NEAR(*figures.sampleStandardDeviation, c.sample, c.sample * 1e-12);
+    }
   }
 }
 
@@ -60,6 +80,7 @@ TEST(ListFigures, ANanMakesEveryFigureNan) {
   EXPECT_TRUE(std::isnan(figures.maximum));
   EXPECT_TRUE(std::isnan(figures.median));
   EXPECT_TRUE(std::isnan(figures.standardDeviation));
+  EXPECT_TRUE(std::isnan(figures.sampleStandardDeviation.value_or(0)));
 }
 
 // The lines of a text.

@@ -1,6 +1,8 @@
 // Several files at once: every row of the table against sum run on that
 // file alone, the row for all values against sum of them in one file, the
 // CSV form, and files that cannot be read.
+#include "tool/sum_table.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "tool/list_summary.h"
 #include "tool_fixtures.h"
 #include "tool_process.h"
 
@@ -85,14 +88,22 @@ TEST_F(SumTable, EachRowIsWhatSumSaysOfThatFileAlone) {
   const auto rows = tableRows(table.out);
   ASSERT_EQ(rows.size(), 5U) << table.out;  // header, three files, all values
   const std::vector<std::string>& header = rows[0];
-  const std::vector<std::string> expectedHeader = {
-      "File",           "Values", "Average",     "Median",      "Minimum", "Maximum",
-      "Std. deviation", ">= 90",  ">= 80, < 90", ">= 60, < 80", "< 60"};
+  const std::vector<std::string> expectedHeader = {"File",
+                                                   "Values",
+                                                   "Average",
+                                                   "Median",
+                                                   "Minimum",
+                                                   "Maximum",
+                                                   "Std. deviation (population)",
+                                                   ">= 90",
+                                                   ">= 80, < 90",
+                                                   ">= 60, < 80",
+                                                   "< 60"};
   EXPECT_EQ(header, expectedHeader);
   const std::map<std::string, std::string> sumLabel = {
       {"Values", "Values"},   {"Average", "Average"},
       {"Median", "Median"},   {"Minimum", "Minimum"},
-      {"Maximum", "Maximum"}, {"Std. deviation", "Standard deviation (population)"}};
+      {"Maximum", "Maximum"}, {"Std. deviation (population)", "Standard deviation (population)"}};
   for (std::size_t r = 1; r <= 3; ++r) {
     const std::string& file = rows[r][0];
     SCOPED_TRACE(file);
@@ -133,7 +144,8 @@ TEST_F(SumTable, CsvHoldsTheSameRowsWithQuotedBandsAndEmptyFieldsForAnEmptyList)
   std::getline(lines, none);
   std::getline(lines, together);
   EXPECT_EQ(header,
-            "File,Values,Average,Median,Minimum,Maximum,Std. deviation,>= 90,\">= 80, < 90\","
+            "File,Values,Average,Median,Minimum,Maximum,Std. deviation (population),>= 90,\">= 80, "
+            "< 90\","
             "\">= 60, < 80\",< 60");
   EXPECT_TRUE(first.starts_with(a + ",7,")) << first;
   EXPECT_TRUE(first.ends_with(",1,2,4,0")) << first;
@@ -143,7 +155,8 @@ TEST_F(SumTable, CsvHoldsTheSameRowsWithQuotedBandsAndEmptyFieldsForAnEmptyList)
   // One file with --csv is a table too.
   const testing::ToolResult one = runToolProcess({"sum", "--csv", a});
   ASSERT_EQ(one.status, 0);
-  EXPECT_TRUE(one.out.starts_with("File,Values,Average,Median,Minimum,Maximum,Std. deviation\n"))
+  EXPECT_TRUE(one.out.starts_with(
+      "File,Values,Average,Median,Minimum,Maximum,Std. deviation (population)\n"))
       << one.out;
 }
 
@@ -162,7 +175,8 @@ TEST_F(SumTable, AFileThatCannotBeReadIsNamedAndTheOthersStillSummed) {
       << run.err;
 
   // A file whose sum leaves the single range is named too; files that only
-  // together leave it show the row for all values without an average.
+  // together leave it still give the row for all values its average, which
+  // is summed in double.
   const std::string huge = dir.file("HUGE.TMF");
   const std::string big1 = dir.file("BIG1.TMF");
   const std::string big2 = dir.file("BIG2.TMF");
@@ -176,11 +190,70 @@ TEST_F(SumTable, AFileThatCannotBeReadIsNamedAndTheOthersStillSummed) {
   const auto overflowRows = tableRows(overflow.out);
   ASSERT_EQ(overflowRows.size(), 4U) << overflow.out;
   EXPECT_EQ(overflowRows[3],
-            (std::vector<std::string>{"(all)", "2", "overflow", "-", "-", "-", "-"}));
+            (std::vector<std::string>{"(all)", "2", "3E+38", "3E+38", "3E+38", "3E+38", "0"}));
 
   const testing::ToolResult none = runToolProcess({"sum", missing, dir.file("NONE.TMF")});
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.out, "");
+}
+
+TEST(SumTogether, TheRowForAllOfAMillionValuesIsRightToItsLastDigit) {
+  // 100 classes of 10000 marks, each class averaging 50.096 exactly: 9904
+  // marks of 50 and 96 of 60, in an order of their own for every class.
+  std::vector<NamedValues> files;
+  for (int f = 0; f < 100; ++f) {
+    std::vector<float> values(10000, 50);
+    for (int k = 0; k < 96; ++k) values[static_cast<std::size_t>((k * 101 + f * 7) % 10000)] = 60;
+    files.push_back({"CLASS" + std::to_string(f) + ".TMF", std::move(values)});
+  }
+  std::vector<float> all;
+  for (const NamedValues& file : files)
+    all.insert(all.end(), file.values.begin(), file.values.end());
+  ASSERT_EQ(all.size(), 1000000U);
+  // The program's single-precision sum drifts once it passes 2^24.
+  ASSERT_NE(summariseValues(all, {}).average, 50.096F);
+
+  const ListSummary together = summariseTogether(all, parseDivides("55"));
+  EXPECT_EQ(together.count, 1000000);
+  EXPECT_EQ(together.sum, 50096000.0F);
+  EXPECT_EQ(together.average, 50.096F);
+  EXPECT_EQ(together.aboveCount, 9600);  // the 60s
+  EXPECT_EQ(together.belowCount, 990400);
+  EXPECT_EQ(together.bandCounts, (std::vector<int>{9600, 990400}));
+
+  const auto rows = tableRows(sumTable(files, {}, {}));
+  ASSERT_EQ(rows.size(), 102U);
+  // Every class keeps the program's figures; the row for all of them is exact.
+  for (std::size_t r = 1; r <= 100; ++r) EXPECT_EQ(rows[r][2], "50.096") << rows[r][0];
+  EXPECT_EQ(rows[101],
+            (std::vector<std::string>{"(all)", "1000000", "50.096", "50", "50", "60", ".9750815"}));
+}
+
+TEST_F(SumTable, SampleDeviationIsAColumnOfItsOwn) {
+  const testing::ToolResult table = runToolProcess({"sum", "--sample", a, b});
+  ASSERT_EQ(table.status, 0) << table.err;
+  const auto rows = tableRows(table.out);
+  ASSERT_EQ(rows.size(), 4U) << table.out;
+  EXPECT_EQ(rows[0][6], "Std. deviation (population)");
+  EXPECT_EQ(rows[0][7], "Std. deviation (sample)");
+  // A spreadsheet's STDEV of 55, 90, 99.5 and 42.
+  EXPECT_EQ(rows[2][7], "27.49962");
+  const testing::ToolResult csv = runToolProcess({"sum", "--csv", "--sample", a});
+  EXPECT_TRUE(
+      csv.out.starts_with("File,Values,Average,Median,Minimum,Maximum,"
+                          "Std. deviation (population),Std. deviation (sample)\n"))
+      << csv.out;
+
+  // A single value has no sample deviation.
+  const std::string one = dir.file("ONE.TMF");
+  writeProgramFile(one, *listOf({7}));
+  EXPECT_EQ(tableRows(runToolProcess({"sum", "--sample", one, one}).out)[1],
+            (std::vector<std::string>{one, "1", "7", "7", "7", "7", "0", "-"}));
+  EXPECT_NE(runToolProcess({"sum", "--sample", one})
+                .out.find("Standard deviation (population) 0\n"
+                          "Standard deviation (sample)     - (none for a single value)\n"),
+            std::string::npos);
+  EXPECT_EQ(runToolProcess({"show", "--sample", one}).status, 2);
 }
 
 }  // namespace

@@ -303,7 +303,16 @@ TEST_F(ToolCommand, ShowGivesTheNumberFormAndTheStoredResult) {
             "Band 1                          1\n"
             "Band 2                          0\n"
             "Band 3                          1\n"
-            "Band 4                          1\n");
+            "Band 4                          1\n"
+            // The second value was changed after the sum-up: the values' own
+            // figures follow the stored ones.
+            "\n"
+            "The stored result does not describe these values.\n"
+            "The values give:\n"
+            "Sum                             14.5\n"
+            "Average                         4.833333\n"
+            "At or above the average         1\n"
+            "Below the average               2\n");
   list->resultValid = 0;
   writeProgramFile(file("B.TMF"), *list);
   EXPECT_EQ(runToolProcess({"show", file("B.TMF")}).out, " 12.5\n-1.25E-09\n 2\n");
