@@ -15,34 +15,40 @@ static_assert(FLT_EVAL_METHOD == 0,
 
 namespace tallimor {
 
+ResultFigures sumUpFigures(const ListRecord& list) {
+  const auto value = [&list](int i) { return list.DataList[static_cast<std::size_t>(i)]; };
+  const int count = list.dataCount;
+
+  ResultFigures figures;
+  float sum = 0;
+  for (int i = 1; i <= count; ++i) sum = value(i) + sum;
+  // A sum beyond the single range has no number form: it is an overflow.
+  if (std::isinf(sum)) throw Failure(kOverflow);
+  figures.sum = sum;
+  // An empty list sums to 0, so the division never meets a count of 0.
+  if (sum != 0) figures.average = sum / static_cast<float>(count);
+  for (int i = 1; i <= count; ++i) {
+    if (value(i) >= figures.average) ++figures.aboveCount;
+  }
+  for (int i = 1; i <= count; ++i) {
+    if (value(i) < figures.average) ++figures.belowCount;
+  }
+  return figures;
+}
+
 void computeSumUp(ListRecord& list, int divideCount, const DivideThresholds& thresholds) {
   const auto value = [&list](int i) { return list.DataList[static_cast<std::size_t>(i)]; };
   const auto threshold = [&thresholds](int k) { return thresholds[static_cast<std::size_t>(k)]; };
   const int count = list.dataCount;
 
-  float sum = 0;
-  for (int i = 1; i <= count; ++i) sum = value(i) + sum;
-  // A sum beyond the single range has no number form: it is an overflow,
-  // and the held result stays as it was.
-  if (std::isinf(sum)) throw Failure(kOverflow);
-
-  list.resultSum = 0;
-  list.resultAverage = 0;
+  // Computed first, so an overflow leaves the held result as it was.
+  const ResultFigures figures = sumUpFigures(list);
   list.bandCounts.fill(0);
-  list.resultAboveCount = 0;
-  list.resultBelowCount = 0;
   list.resultDivideCount = 0;
-  list.resultSum = sum;
-  // An empty list sums to 0, so the division never meets a count of 0.
-  if (sum != 0) list.resultAverage = sum / static_cast<float>(count);
-  const float average = list.resultAverage;
-
-  for (int i = 1; i <= count; ++i) {
-    if (value(i) >= average) ++list.resultAboveCount;
-  }
-  for (int i = 1; i <= count; ++i) {
-    if (value(i) < average) ++list.resultBelowCount;
-  }
+  list.resultSum = figures.sum;
+  list.resultAverage = figures.average;
+  list.resultAboveCount = figures.aboveCount;
+  list.resultBelowCount = figures.belowCount;
 
   if (divideCount == 0) return;
   // Band k holds the values from threshold k up to below threshold k - 1;

@@ -83,17 +83,17 @@ void writeListValue(ListingTarget& out, const Workspace& ws, int i) {
   }
 }
 
-void writeResultCounts(ListingTarget& out, const Workspace& ws) {
+void writeResultCounts(ListingTarget& out, int dataCount, const ResultFigures& figures) {
   const auto line = [&out](std::string_view label, float value) {
     out.text(label, Ending::None);
     out.number(value, Ending::LineEnd);
     out.text("", Ending::LineEnd);
   };
-  line(" Data : ", ws.dataCount);
-  line(" Sum : ", ws.resultSum);
-  line(" Average : ", ws.resultAverage);
-  line(" More than the Average : ", ws.resultAboveCount);
-  line(" Less than the Average : ", ws.resultBelowCount);
+  line(" Data : ", static_cast<float>(dataCount));
+  line(" Sum : ", figures.sum);
+  line(" Average : ", figures.average);
+  line(" More than the Average : ", figures.aboveCount);
+  line(" Less than the Average : ", figures.belowCount);
 }
 
 }  // namespace tallimor

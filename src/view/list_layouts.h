@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
+#include "stats/sum_up.h"
 #include "workspace/workspace.h"
 
 namespace tallimor {
@@ -60,6 +61,6 @@ void writeListValue(ListingTarget& out, const Workspace& ws, int i);
 
 // Writes the number of values, the sum, the average and the counts at or
 // above and below it, each line followed by a blank line.
-void writeResultCounts(ListingTarget& out, const Workspace& ws);
+void writeResultCounts(ListingTarget& out, int dataCount, const ResultFigures& figures);
 
 }  // namespace tallimor

@@ -27,12 +27,17 @@ void nextPage(Console& console, const Workspace& ws) {
   if (ws.headlinePrinting == "y") console.printText(kContinuationHeadline);
 }
 
+// The result section, summing the list up first when no result is held.
+// A held result made before the list last changed is not shown: the
+// figures are always computed from the list as shown, which gives a held
+// result's own figures whenever it describes the list.
 void showResult(Console& console, Workspace& ws, ListingTarget& screen) {
   if (ws.resultValid == 0) sumUp(console, ws, kSumUpAutomatic);
+  const ResultFigures figures = sumUpFigures(ws);
   console.printText(" Press any key to see the result .");
   console.readKey();
   console.printText(std::string(81, '-'));
-  writeResultCounts(screen, ws);
+  writeResultCounts(screen, ws.dataCount, figures);
   console.printText("");
   console.printText(" Sum up finished. The data above had already been saved.");
 }

@@ -55,7 +55,9 @@ void printList(Console& console, const Workspace& ws) {
 }
 
 // The result section, after asking to sum the list up when no result is
-// held; nothing when the user declines.
+// held; nothing when the user declines. As in the preview, the figures
+// printed are those of the printed list, never those of a held result made
+// before the list last changed.
 void printResult(Console& console, Workspace& ws) {
   if (ws.resultValid == 0) {
     const std::string answer =
@@ -63,10 +65,11 @@ void printResult(Console& console, Workspace& ws) {
     if (answer == "n" || answer == "N") return;
     sumUp(console, ws, kSumUpAutomatic);
   }
+  const ResultFigures figures = sumUpFigures(ws);
   console.printerText("");
   console.printerText(" " + std::string(71, '-'));
   PrinterListing printer(console);
-  writeResultCounts(printer, ws);
+  writeResultCounts(printer, ws.dataCount, figures);
 }
 
 // Ends a job that a failure gave up, so that what was printed gets printed;

@@ -1,6 +1,8 @@
 // A small list with a full result, the one the file tests write and read.
 #pragma once
 
+#include <cstddef>
+
 #include "workspace/workspace.h"
 
 namespace tallimor::testing {
@@ -18,6 +20,22 @@ inline void makeThreeValuesWithBands(ListRecord& list) {
   list.resultBelowCount = 2;
   list.resultDivideCount = 4;
   list.bandCounts = {0, 1, 0, 1, 1};
+}
+
+// Makes the list 10, 20, 30, 40, 50 with the result of its sum-up, and then
+// 1000 after it, as typed after the sum-up: the held result is older than
+// the list.
+inline void makeResultOlderThanTheList(ListRecord& list) {
+  list.dataCount = 6;
+  for (int i = 1; i <= 5; ++i) list.DataList[static_cast<std::size_t>(i)] = 10.0F * i;
+  list.DataList[6] = 1000.0F;
+  list.resultValid = 1;
+  list.resultSum = 150.0F;
+  list.resultAverage = 30.0F;
+  list.resultAboveCount = 3;
+  list.resultBelowCount = 2;
+  list.resultDivideCount = 0;
+  list.bandCounts = {};
 }
 
 }  // namespace tallimor::testing

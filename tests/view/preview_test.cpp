@@ -96,11 +96,9 @@ TEST(Preview, TheLayoutsOnTheScreen) {
 TEST(Preview, TheResultFollowsAKeyAndIsSummedUpWhenNoneIsHeld) {
   for (bool held : {true, false}) {
     ViewRun run({12.5F, -1, 2});
-    if (held) {
-      // A held result is shown as it is, not made again.
-      testing::makeThreeValuesWithBands(run.ws);
-      run.ws.resultSum = 99;
-    }
+    // A held result that describes the list is shown as it is and kept
+    // with its band counts.
+    if (held) testing::makeThreeValuesWithBands(run.ws);
     run.setOptions("n", "n", "n", "1", "y");
     run.device.type("k");
     ASSERT_TRUE(run.run(preview)) << held;
@@ -116,7 +114,7 @@ TEST(Preview, TheResultFollowsAKeyAndIsSummedUpWhenNoneIsHeld) {
                                            "-",
                                            " Data :  3",
                                            "",
-                                           held ? " Sum :  99" : " Sum :  13.5",
+                                           " Sum :  13.5",
                                            "",
                                            " Average :  4.5",
                                            "",
@@ -127,7 +125,38 @@ TEST(Preview, TheResultFollowsAKeyAndIsSummedUpWhenNoneIsHeld) {
                                            ""};
     run.expectRows(10, rows, held ? "held" : "summed up");
     EXPECT_EQ(run.row(23), kPreviewEnd) << held;
+    EXPECT_EQ(run.ws.resultDivideCount, held ? 4 : 0) << held;
   }
+}
+
+// A result held from before the last value was typed is not shown beside
+// the new count: the figures shown are those of the list as it is, and the
+// held result stays as it was.
+TEST(Preview, AResultOlderThanTheListIsShownAfresh) {
+  ViewRun run;
+  testing::makeResultOlderThanTheList(run.ws);
+  run.setOptions("n", "n", "n", "c", "y");
+  run.device.type("k");
+  ASSERT_TRUE(run.run(preview));
+  const std::vector<std::string> rows = {"   10    20    30    40    50    1000",
+                                         " Press any key to see the result .",
+                                         std::string(80, '-'),
+                                         "-",
+                                         " Data :  6",
+                                         "",
+                                         " Sum :  1150",
+                                         "",
+                                         " Average :  191.6667",
+                                         "",
+                                         " More than the Average :  1",
+                                         "",
+                                         " Less than the Average :  5",
+                                         "",
+                                         ""};
+  run.expectRows(6, rows);
+  EXPECT_EQ(run.row(23), kPreviewEnd);
+  EXPECT_EQ(run.ws.resultSum, 150);
+  EXPECT_EQ(run.ws.resultAboveCount, 3);
 }
 
 TEST(Preview, WithoutTheResultItEndsAfterTheList) {

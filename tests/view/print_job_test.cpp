@@ -229,6 +229,24 @@ TEST(PrintJob, AMissingResultIsAskedForAfterTheList) {
   }
 }
 
+// The printed result is that of the printed list: one held from before the
+// last value was typed is not printed beside the new count, and the held
+// result stays as it was.
+TEST(PrintJob, AResultOlderThanTheListIsPrintedAfresh) {
+  ViewRun run;
+  testing::makeResultOlderThanTheList(run.ws);
+  run.setOptions("n", "n", "n", "1", "y");
+  EXPECT_TRUE(runJob(run));
+  EXPECT_EQ(run.printout(),
+            "\r\n\r\n" + kDataList + "\r\n\r\n" +
+                printerLines({" 10 ", " 20 ", " 30 ", " 40 ", " 50 ", " 1000 ", "", "",
+                              " " + std::string(71, '-'), " Data :  6 ", "", " Sum :  1150 ", "",
+                              " Average :  191.6667 ", "", " More than the Average :  1 ", "",
+                              " Less than the Average :  5 ", ""}));
+  EXPECT_EQ(run.ws.resultSum, 150);
+  EXPECT_EQ(run.ws.resultBelowCount, 2);
+}
+
 TEST(PrintJob, RefusesWithoutSettings) {
   ViewRun run({12.5F});
   run.device.type("k");
