@@ -1,10 +1,10 @@
 // Data scanning. A page is row 1 empty, row 2 the title, rows 3 to 22 up to
 // twenty value lines and row 23 the page prompt or the end line.
 //
-// A range is stepped in singles from From to To by 1, keeping any fraction
-// From had; each step shows the value at the position nearest to it (halves
-// to the even one). Steps whose nearest position is below 1 lie before the
-// list: they show no line and count for nothing, so the listing begins with
+// A range is stepped from From to To by 1, keeping any fraction From had;
+// each step shows the value at the position nearest to it (halves to the
+// even one). Steps whose nearest position is below 1 lie before the list:
+// they show no line and count for nothing, so the listing begins with
 // position 1 and nothing outside the list is ever read.
 #include "view/data_scanning.h"
 
@@ -56,6 +56,16 @@ void scanAll(Console& console, const Workspace& ws) {
   }
 }
 
+// The first step of a range from From whose nearest position lies in the
+// list (a step above 0.5): From itself, or the step From's fraction above 0
+// or 1. Jumping there gives the very steps that counting up from From would
+// reach, however far below the list From lies.
+double firstStepInList(float from) {
+  if (from > 0.5F) return from;
+  const double fraction = static_cast<double>(from) - std::floor(static_cast<double>(from));
+  return fraction > 0.5 ? fraction : fraction + 1;
+}
+
 void scanRange(Console& console, const Workspace& ws) {
   const float from = console.inputNumber(" From :", true);
   const float to = console.inputNumber(" To :", true);
@@ -65,18 +75,13 @@ void scanRange(Console& console, const Workspace& ws) {
   // A To beyond the end of the list shows nothing for any step.
   if (ws.dataCount < to) return;
 
+  // Stepped in doubles, which hold From plus a whole number exactly across
+  // the list, where singles would round or, far from 0, not move at all.
   int shown = 0;
-  for (float p = from; p <= to; p += 1) {
-    if (p <= 0.5F) {
-      // Nearest to position 0 or below. This far below zero a step of 1 no
-      // longer changes a single, so the list would never be reached.
-      if (p + 1 == p) return;
-      continue;
-    }
+  for (double p = firstStepInList(from); p <= to; p += 1) {
     ++shown;
-    valueLine(console, p, ws.DataList[static_cast<std::size_t>(std::lrint(p))]);
-    if (shown % kLinesPerPage == 0 &&
-        (p == static_cast<float>(ws.dataCount) || stopAtPageEnd(console, kRangeTitle))) {
+    valueLine(console, static_cast<float>(p), ws.DataList[static_cast<std::size_t>(std::lrint(p))]);
+    if (shown % kLinesPerPage == 0 && (p == ws.dataCount || stopAtPageEnd(console, kRangeTitle))) {
       return;
     }
   }
