@@ -85,25 +85,40 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string hostPath(std::string_view dosPath, const std::string& driveDirectory) {
   checkBytes(dosPath);
-  auto [path, rest] = startOf(dosPath, driveDirectory);
-  bool matching = true;  // below a missing directory nothing can be found
+  auto [root, rest] = startOf(dosPath, driveDirectory);
+  // The drive's directory is its root: ".." there stays there, as at a real
+  // drive's root. A host path climbs as the host has it.
+  const bool onDrive = root != "/";
+  // Each directory reached, the drive's or the host's root first, with
+  // whether every name on the way there was found (below a missing
+  // directory nothing can be found).
+  struct Reached {
+    std::string path;
+    bool matching;
+  };
+  std::vector<Reached> climbed{{std::move(root), true}};
   while (!rest.empty()) {
     const auto end = std::find_if(rest.begin(), rest.end(), isSeparator);
     const std::string_view component = rest.substr(0, static_cast<std::size_t>(end - rest.begin()));
     rest.remove_prefix(std::min(rest.size(), component.size() + 1));
-    if (component.empty()) continue;
+    if (component.empty() || (onDrive && component == ".")) continue;
+    if (onDrive && component == "..") {
+      if (climbed.size() > 1) climbed.pop_back();
+      continue;
+    }
     if (component.size() > NAME_MAX) throw Failure{kBadFileName};
-    std::string next = join(path, component);
-    if (matching && !exists(next)) {
-      if (const auto found = findIgnoringCase(path, component)) {
-        next = join(path, *found);
+    const Reached& here = climbed.back();
+    Reached next{join(here.path, component), here.matching};
+    if (next.matching && !exists(next.path)) {
+      if (const auto found = findIgnoringCase(here.path, component)) {
+        next.path = join(here.path, *found);
       } else {
-        matching = false;
+        next.matching = false;
       }
     }
-    path = std::move(next);
+    climbed.push_back(std::move(next));
   }
-  return path;
+  return climbed.back().path;
 }
 
 DosPathParts splitDosPath(std::string_view dosPath) {

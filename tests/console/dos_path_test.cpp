@@ -52,12 +52,39 @@ TEST_F(DosPath, MapsTypedPathsOntoTheDriveDirectory) {
   }
 }
 
+// The drive directory is the drive's root: ".." climbs only as far as it.
+TEST_F(DosPath, DotsClimbNoHigherThanTheDrive) {
+  const struct {
+    std::string typed;
+    std::string host;
+  } cases[] = {
+      {"C:\\..\\..", drive_.path()},
+      {"C:\\..\\..\\DD.tmf", onDrive("DD.tmf")},
+      {"..\\MARKS.tmf", onDrive("MARKS.tmf")},
+      {"C:..", drive_.path()},
+      {"\\DATA\\..\\..\\..\\DATA\\MARKS.tmf", onDrive("data/marks.TMF")},
+      {"C:\\DATA\\.\\MARKS.tmf", onDrive("data/marks.TMF")},
+      {"C:\\.\\", drive_.path()},
+      {"DATA/../MARKS.tmf", onDrive("MARKS.tmf")},
+      // Out of a directory that is not there, names are found again.
+      {"\\NOWHERE\\..\\DATA\\MARKS.tmf", onDrive("data/marks.TMF")},
+      {"\\NOWHERE\\X\\..\\MARKS.tmf", onDrive("NOWHERE/MARKS.tmf")},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hostPath(c.typed, drive_.path()), c.host) << c.typed;
+  }
+}
+
 TEST_F(DosPath, PosixPathIsUsedAsItself) {
   const TempDir other;
   writeBytes(other.file("Marks.tmf"), {});
   EXPECT_EQ(hostPath(other.path() + "/", drive_.path()), other.path());
   EXPECT_EQ(hostPath(other.path() + "/MARKS.TMF", drive_.path()), other.file("Marks.tmf"));
   EXPECT_EQ(hostPath(other.path() + "/x/MARKS.tmf", drive_.path()), other.file("x/MARKS.tmf"));
+  // ".." is the host's own: here a step up and down again into the directory.
+  const std::string leaf = std::filesystem::path(other.path()).filename().string();
+  EXPECT_EQ(hostPath(other.path() + "/../" + leaf + "/MARKS.TMF", drive_.path()),
+            other.path() + "/../" + leaf + "/Marks.tmf");
 }
 
 TEST_F(DosPath, ExactNameWinsOverOtherCases) {
