@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "stats/sum_up.h"
+#include "figures/sum_up_computation.h"
 #include "workspace/workspace.h"
 
 namespace tallimor {
