@@ -20,11 +20,17 @@ type a path on its screens: data files (NAME.TMF), the statistics settings
 emergency files (TMir 1.TMF, ...) and, while it runs, the hidden journal of
 the list (.tallimor-journal-1).
 
+A failure its screens report (a file that could not be saved, say) gets one
+line in the diagnostic log, with the path and the system's reason:
+$XDG_STATE_HOME/tallimor/log, or ~/.local/state/tallimor/log when
+XDG_STATE_HOME is unset or not an absolute path.
+
 Environment:
   TALLIMOR_SOUND=off   silences the opening and closing tunes
   TALLIMOR_PRINTER     where printouts go: unset, the print spooler's default
                        destination; lp:NAME, the destination NAME; file:PATH,
                        appended to the file PATH; pdf:PATH, a PDF at PATH
+  XDG_STATE_HOME       where the diagnostic log's folder is made
 
 Options:
   -h, --help   show this help and exit

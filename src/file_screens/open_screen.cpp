@@ -10,16 +10,16 @@
 #include "file_screens/file_screens.h"
 #include "files/data_file.h"
 #include "files/record_file.h"
+#include "workspace/main_loop.h"
 #include "workspace/new_file.h"
 
 namespace tallimor {
 
-void openFile(Console& console, Workspace& ws) {
-  armTrap(ws, Trap::FileTrap);
-  const SaveAnswer answer = askToSave(console);
-  if (answer == SaveAnswer::Cancel) return;
-  if (answer == SaveAnswer::Yes) saveFile(console, ws);
+namespace {
 
+// The screen from the title on; failures go to the caller, with the file
+// chosen in opened once it is known.
+void openChosenFile(Console& console, Workspace& ws, std::string& opened) {
   const auto choice = chooseDataFile(
       console, " ------------------------------ Open File --------------------------------",
       "*.TMF");
@@ -29,7 +29,7 @@ void openFile(Console& console, Workspace& ws) {
   newFile(ws);
   // Opening creates a missing file empty; a file of length 0 holds no list.
   // The path is resolved once: what is deleted again is the very file opened.
-  const std::string opened = choice->hostPathIn(console.shellSetup().driveDirectory);
+  opened = choice->hostPathIn(console.shellSetup().driveDirectory);
   RandomAccessFile file(opened, kDataRecordLength, RecordAccess::Read);
   if (file.length() == 0) {
     console.printText(" File not found or file is zero size. New it ? Y/N ");
@@ -47,6 +47,16 @@ void openFile(Console& console, Workspace& ws) {
   ws.filePath = choice->path;
   console.printText(" Loading ready .");
   console.pause(2);
+}
+
+}  // namespace
+
+void openFile(Console& console, Workspace& ws) {
+  armTrap(ws, Trap::FileTrap);
+  const SaveAnswer answer = askToSave(console);
+  if (answer == SaveAnswer::Cancel) return;
+  if (answer == SaveAnswer::Yes) saveFile(console, ws);
+  runTellingFailures("open", [&](std::string& opened) { openChosenFile(console, ws, opened); });
 }
 
 }  // namespace tallimor

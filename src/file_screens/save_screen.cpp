@@ -11,6 +11,7 @@
 #include "files/record_file.h"
 #include "files/settings_file.h"
 #include "stats/sum_up.h"
+#include "workspace/main_loop.h"
 
 namespace tallimor {
 namespace {
@@ -44,16 +45,15 @@ void autoSumUp(Console& console, Workspace& ws) {
   sumUp(console, ws, kSumUpAutomatic);
 }
 
-}  // namespace
-
-void saveFile(Console& console, Workspace& ws) {
-  armTrap(ws, Trap::FileTrap);
+// The screen from the title on; failures go to the caller, with the file
+// chosen in target once it is known.
+void saveChosenFile(Console& console, Workspace& ws, std::string& target) {
   const auto choice = chooseDataFile(
       console, " ------------------------------ Save File --------------------------------",
       "*.tmf");
   if (!choice) return;
 
-  const std::string target = choice->hostPathIn(console.shellSetup().driveDirectory);
+  target = choice->hostPathIn(console.shellSetup().driveDirectory);
   if (!mayWrite(console, target)) return;
   autoSumUp(console, ws);
   replaceDataFile(target, ws);
@@ -62,6 +62,13 @@ void saveFile(Console& console, Workspace& ws) {
   ws.filePath = choice->path;
   console.printText(" Save ready .");
   console.pause(2);
+}
+
+}  // namespace
+
+void saveFile(Console& console, Workspace& ws) {
+  armTrap(ws, Trap::FileTrap);
+  runTellingFailures("save", [&](std::string& target) { saveChosenFile(console, ws, target); });
 }
 
 }  // namespace tallimor

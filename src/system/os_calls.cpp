@@ -26,6 +26,7 @@ OsCalls realOsCalls() {
   calls.read = ::read;
   calls.pread = ::pread;
   calls.pwrite = ::pwrite;
+  calls.write = ::write;
   calls.stat = ::stat;
   calls.lstat = ::lstat;
   calls.fstat = ::fstat;
@@ -37,6 +38,7 @@ OsCalls realOsCalls() {
   calls.linkat = ::linkat;
   calls.rename = ::rename;
   calls.unlink = ::unlink;
+  calls.mkdir = ::mkdir;
   calls.close = ::close;
   calls.realpath = realRealpath;
   calls.opendir = ::opendir;

@@ -19,6 +19,8 @@ struct OsCalls {
   ssize_t (*read)(int fd, void* buffer, std::size_t size);
   ssize_t (*pread)(int fd, void* buffer, std::size_t size, off_t offset);
   ssize_t (*pwrite)(int fd, const void* buffer, std::size_t size, off_t offset);
+  // At the file's end for a file opened with O_APPEND.
+  ssize_t (*write)(int fd, const void* buffer, std::size_t size);
   int (*stat)(const char* path, struct stat* info);
   int (*lstat)(const char* path, struct stat* info);
   int (*fstat)(int fd, struct stat* info);
@@ -33,6 +35,7 @@ struct OsCalls {
   int (*linkat)(int fromDirectory, const char* from, int toDirectory, const char* to, int flags);
   int (*rename)(const char* from, const char* to);
   int (*unlink)(const char* path);
+  int (*mkdir)(const char* path, mode_t mode);
   int (*close)(int fd);
   // realpath with a buffer it allocates (free it), as realpath(path, nullptr).
   char* (*realpath)(const char* path);

@@ -4,8 +4,11 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "console/console.h"
+#include "console/failure.h"
 #include "workspace/workspace.h"
 
 namespace tallimor {
@@ -49,6 +52,18 @@ void handleFailure(Console& console, Workspace& ws, const MainLoopScreens& scree
 // string space, an illegal function call). Rethrows what is no failure at
 // all (ProgramEnd, InputExhausted). Call it only inside a catch block.
 int currentFailureCode();
+
+// The exception being handled as a Failure: itself, or the failure code an
+// unexpected C++ exception stands for, with no errno and no path. Rethrows
+// what is no failure at all. Call it only inside a catch block.
+Failure currentFailure();
+
+// Runs the step of an operation whose trap gives no reason on its screen: a
+// failure is told in the diagnostic log and then goes on to the trap. The
+// step sets pathMetOn to the file it works on, which the log names when the
+// failure names none (a write to a file the step opened).
+void runTellingFailures(std::string_view operation,
+                        const std::function<void(std::string& pathMetOn)>& step);
 
 // Runs a step of the program, handing any failure to the trap in force.
 // Returns false when a failure interrupted it.

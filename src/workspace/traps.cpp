@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "console/diagnostic_log.h"
 #include "console/failure.h"
 #include "workspace/main_loop.h"
 
@@ -48,17 +49,32 @@ void handleFailure(Console& console, Workspace& ws, const MainLoopScreens& scree
       1, "Tallimor stopped after an unexpected error (failure code " + std::to_string(code) + ")."};
 }
 
-int currentFailureCode() {
+Failure currentFailure() {
   try {
     throw;
   } catch (const Failure& failure) {
-    return failure.code;
+    return failure;
   } catch (const std::bad_alloc&) {
-    return kOutOfMemory;
+    return Failure(kOutOfMemory);
   } catch (const std::length_error&) {
-    return kOutOfStringSpace;
+    return Failure(kOutOfStringSpace);
   } catch (const std::exception&) {
-    return kIllegalFunctionCall;
+    return Failure(kIllegalFunctionCall);
+  }
+}
+
+int currentFailureCode() { return currentFailure().code; }
+
+void runTellingFailures(std::string_view operation,
+                        const std::function<void(std::string& pathMetOn)>& step) {
+  std::string pathMetOn;
+  try {
+    step(pathMetOn);
+  } catch (const std::exception&) {
+    Failure failure = currentFailure();
+    if (failure.path.empty()) failure.path = pathMetOn;
+    logDiagnostic(operation, failure);
+    throw;
   }
 }
 

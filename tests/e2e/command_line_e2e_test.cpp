@@ -43,7 +43,8 @@ TEST_F(CommandLineE2eTest, HelpAndVersionAnswerOnStandardOutputAndExitZero) {
     EXPECT_EQ(usage.status, 0) << option;
     EXPECT_TRUE(usage.out.starts_with("Usage: tallimor [--help | --version]\n")) << usage.out;
     for (const char* told : {"takes no", "directory it is started in", "line.dll", "error.tmi",
-                             "TALLIMOR_SOUND", "TALLIMOR_PRINTER", "man tallimor"}) {
+                             "TALLIMOR_SOUND", "TALLIMOR_PRINTER", "man tallimor",
+                             "$XDG_STATE_HOME/tallimor/log", "~/.local/state/tallimor/log"}) {
       EXPECT_NE(usage.out.find(told), std::string::npos) << told;
     }
     EXPECT_EQ(usage.err, "") << option;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <limits>
@@ -14,6 +16,7 @@
 #include "files/file_screen_fixture.h"
 #include "files/settings_file.h"
 #include "support/os_calls_guard.h"
+#include "support/scoped_variable.h"
 
 namespace tallimor {
 namespace {
@@ -372,6 +375,61 @@ TEST(SaveScreen, AFailedSaveAskedForByNewKeepsTheList) {
   EXPECT_TRUE(s.shown(" File I/O Error."));
   EXPECT_EQ(s.run.ws.dataCount, 3);
   EXPECT_EQ(s.run.row(5), " 1  :  1");
+}
+
+// The File I/O error screen names no reason: the diagnostic log gets one
+// line with the operation, the file, the system's reason and the code shown.
+TEST(SaveScreen, AFailedSaveOrOpenIsToldInTheDiagnosticLog) {
+  const struct {
+    const char* what;
+    std::function<void(FileScreenRun&)> act;
+    const char* operation;
+    const char* file;  // inside the drive directory
+    int error;
+    int code;
+  } cases[] = {
+      {"a read-only file",
+       [](FileScreenRun& s) {
+         FileScreenRun::writeList(s.drive.file("MARKS.tmf"), *FileScreenRun::listOf({9}));
+         chmod(s.drive.file("MARKS.tmf").c_str(), 0444);
+         osCalls().open = testing::openAsOrdinaryUser;
+         s.typeSave("", "marks");
+         s.runLoop();
+       },
+       "save", "MARKS.tmf", EACCES, kPermissionDenied},
+      {"a full disk",
+       [](FileScreenRun& s) {
+         s.run.ws.dataCount = 100;
+         s.typeSave("", "fresh");
+         FileSizeLimit disk(4096);
+         s.runLoop();
+       },
+       "save", "FRESH.tmf", EFBIG, kDiskFull},
+      {"a missing directory",
+       [](FileScreenRun& s) {
+         s.typeOpen("C:\\NOPE", "marks");
+         s.runLoop();
+       },
+       "open", "NOPE/MARKS.tmf", ENOENT, kPathNotFound},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    FileScreenRun s;
+    testing::TempDir state;
+    testing::ScopedVariable stateHome("XDG_STATE_HOME", state.path().c_str());
+    OsCallsGuard guard;
+    s.run.device.key(' ');
+    c.act(s);
+
+    ASSERT_TRUE(s.shown(" File I/O Error."));
+    const Bytes bytes = fileBytes(state.file("tallimor/log"));
+    const std::string log(bytes.begin(), bytes.end());
+    const std::string told = std::string(" ") + c.operation + " \"" + s.drive.file(c.file) +
+                             "\": " + std::strerror(c.error) + " (failure code " +
+                             std::to_string(c.code) + ")\n";
+    EXPECT_TRUE(log.ends_with(told)) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,163 @@
+// The diagnostic log: where it lies, what one line says, and that a log that
+// cannot be written never stops the program nor lands anywhere else.
+#include "console/diagnostic_log.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "support/non_regular_files.h"
+#include "support/os_calls_guard.h"
+#include "support/scoped_variable.h"
+#include "support/temp_dir.h"
+
+namespace tallimor {
+namespace {
+
+using testing::ScopedVariable;
+using testing::TempDir;
+
+std::string text(const std::string& path) {
+  const testing::Bytes bytes = testing::fileBytes(path);
+  return {bytes.begin(), bytes.end()};
+}
+
+TEST(DiagnosticLog, LiesInTheStateDirectoryOrBelowHomeWhenThatIsNotAbsolute) {
+  const std::vector<std::tuple<const char*, const char*, std::string>> cases = {
+      {"/state", "/home/u", "/state/tallimor/log"},
+      {nullptr, "/home/u", "/home/u/.local/state/tallimor/log"},
+      {"", "/home/u", "/home/u/.local/state/tallimor/log"},
+      {"relative/state", "/home/u", "/home/u/.local/state/tallimor/log"},
+      {nullptr, nullptr, ""},
+      {"state", "home", ""},
+  };
+  for (const auto& [state, home, expected] : cases) {
+    SCOPED_TRACE(std::string(state ? state : "(unset)") + " " + (home ? home : "(unset)"));
+    ScopedVariable stateHome("XDG_STATE_HOME", state);
+    ScopedVariable homeDir("HOME", home);
+    EXPECT_EQ(diagnosticLogPath(), expected);
+  }
+}
+
+TEST(DiagnosticLog, ALineTellsTimeOperationPathReasonAndCode) {
+  const std::string line =
+      diagnosticLine(std::time(nullptr), "save", Failure(kDiskFull, ENOSPC, "/d/MARKS.tmf"));
+  EXPECT_TRUE(std::regex_match(
+      line, std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d [+-]\d{4} save "/d/MARKS\.tmf": )" +
+                       std::string(std::strerror(ENOSPC)) + R"( \(failure code 61\))")))
+      << line;
+  // A failure of the program's own has no system reason; a name with a line
+  // end in it stays on one line.
+  EXPECT_NE(diagnosticLine(0, "open", Failure(kBadRecordLength))
+                .find(" open: no system error (failure code 59)"),
+            std::string::npos);
+  EXPECT_NE(diagnosticLine(0, "open", Failure(kBadFileName, EINVAL, "/d/A\nB.tmf"))
+                .find(" open \"/d/A?B.tmf\": "),
+            std::string::npos);
+}
+
+TEST(DiagnosticLog, MakesItsDirectoriesAndAddsOneLineForEachFailure) {
+  TempDir home;
+  ScopedVariable stateHome("XDG_STATE_HOME", nullptr);
+  ScopedVariable homeDir("HOME", home.path().c_str());
+  logDiagnostic("save", Failure(kPermissionDenied, EACCES, "/d/MARKS.tmf"));
+  logDiagnostic("open", Failure(kFileNotFound, ENOENT, "/d/OLD.tmf"));
+
+  const std::string log = home.file(".local/state/tallimor/log");
+  const std::string written = text(log);
+  const std::size_t first = written.find(" save \"/d/MARKS.tmf\": ");
+  const std::size_t second = written.find(" open \"/d/OLD.tmf\": ");
+  EXPECT_NE(first, std::string::npos) << written;
+  EXPECT_NE(second, std::string::npos) << written;
+  EXPECT_LT(first, second);
+  EXPECT_EQ(std::count(written.begin(), written.end(), '\n'), 2);
+  struct stat info {};
+  ASSERT_EQ(stat(log.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600U);
+  ASSERT_EQ(stat(home.file(".local/state/tallimor").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0700U);
+}
+
+TEST(DiagnosticLog, ALogThatCannotBeWrittenIsSkippedAndNothingLandsElsewhere) {
+  using Block = std::function<bool(const TempDir& state, const TempDir& outside)>;
+  const std::vector<std::pair<const char*, Block>> cases = {
+      {"the folder is a file",
+       [](const TempDir& state, const TempDir&) {
+         testing::writeBytes(state.file("tallimor"), {'x'});
+         return true;
+       }},
+      {"the log is a directory",
+       [](const TempDir& state, const TempDir&) {
+         return std::filesystem::create_directories(state.file("tallimor/log"));
+       }},
+      {"the log is a link to a missing file",
+       [](const TempDir& state, const TempDir& outside) {
+         std::filesystem::create_directory(state.file("tallimor"));
+         return symlink(outside.file("made").c_str(), state.file("tallimor/log").c_str()) == 0;
+       }},
+      {"the log is a FIFO nobody reads",
+       [](const TempDir& state, const TempDir&) {
+         std::filesystem::create_directory(state.file("tallimor"));
+         return testing::makeSpecialFile(state.file("tallimor/log"), S_IFIFO);
+       }},
+  };
+  for (const auto& [what, block] : cases) {
+    SCOPED_TRACE(what);
+    TempDir state;
+    TempDir outside;
+    ScopedVariable stateHome("XDG_STATE_HOME", state.path().c_str());
+    ASSERT_TRUE(block(state, outside));
+    errno = EBADF;
+    logDiagnostic("save", Failure(kDiskFull, ENOSPC, "/d/MARKS.tmf"));
+    EXPECT_EQ(errno, EBADF) << "the caller's errno is kept";
+    EXPECT_TRUE(testing::namesIn(outside.path()).empty()) << "no file through the link";
+  }
+}
+
+TEST(DiagnosticLog, GoesThroughTheCallTableAndSurvivesItsFailures) {
+  TempDir state;
+  ScopedVariable stateHome("XDG_STATE_HOME", state.path().c_str());
+  const std::string log = state.file("tallimor/log");
+  {
+    testing::OsCallsGuard guard;
+    osCalls().write = [](int, const void*, std::size_t) -> ssize_t {
+      errno = EIO;
+      return -1;
+    };
+    logDiagnostic("save", Failure(kDiskFull, ENOSPC, "/d/A.tmf"));
+  }
+  EXPECT_EQ(text(log), "") << "the write went through the table";
+  {
+    testing::OsCallsGuard guard;
+    // A disk that takes a few bytes a time gets the whole line all the same.
+    osCalls().write = [](int fd, const void* buffer, std::size_t size) {
+      return ::write(fd, buffer, std::min<std::size_t>(size, 5));
+    };
+    logDiagnostic("save", Failure(kDiskFull, ENOSPC, "/d/B.tmf"));
+  }
+  const std::string written = text(log);
+  EXPECT_NE(written.find(" save \"/d/B.tmf\": "), std::string::npos) << written;
+  EXPECT_EQ(written.back(), '\n');
+  {
+    testing::OsCallsGuard guard;
+    osCalls().mkdir = [](const char*, mode_t) {
+      errno = EACCES;
+      return -1;
+    };
+    std::filesystem::remove_all(state.file("tallimor"));
+    logDiagnostic("save", Failure(kDiskFull, ENOSPC, "/d/C.tmf"));
+  }
+  EXPECT_TRUE(testing::namesIn(state.path()).empty());
+}
+
+}  // namespace
+}  // namespace tallimor
