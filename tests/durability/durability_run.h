@@ -1,0 +1,116 @@
+// The two trials every file operation of the program is put through on the
+// simulated disk: each of its calls failed in turn, and the power cut at
+// each of its changes to the disk.
+//
+// A scenario is a struct built afresh for every run: its constructor makes
+// the disk and the program's state as the operation finds them, act() runs
+// the operation, and its checks say what the user must find afterwards.
+// Runs of one scenario make the same calls in the same order, so call
+// number k of one run is call number k of every other.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "support/simulated_disk.h"
+
+namespace tallimor::testing {
+
+// The directory the program starts in, on the simulated disk.
+inline constexpr const char* kDrive = "/sim/drive";
+
+inline std::string onDrive(const std::string& name) { return std::string(kDrive) + "/" + name; }
+
+// The errors each call is failed with: an I/O error and a full disk
+// everywhere, an interruption only where the system can interrupt the call.
+inline std::vector<int> errorsFor(const std::string& call) {
+  static const std::vector<std::string> interruptible = {
+      "open",      "read",     "pread",
+      "pwrite",    "write",    "close",
+      "ftruncate", "allocate", "reserveKeepingLength",
+      "flock"};
+  for (const std::string& name : interruptible) {
+    if (name == call) return {EIO, ENOSPC, EINTR};
+  }
+  return {EIO, ENOSPC};
+}
+
+// Says how many runs a trial made, for the record of what was proven.
+inline void recordRuns(const char* trial, int runs) {
+  ::testing::Test::RecordProperty(trial, runs);
+  std::printf("[ simulated ] %s: %d runs\n", trial, runs);
+}
+
+// Runs the scenario once as it is, then once for every call it made and
+// every error that call can meet, failing just that call. check(error) runs
+// after each; error is 0 for the run without a fault.
+template <typename Scenario>
+void failEachCallInTurn() {
+  std::vector<std::string> calls;
+  std::size_t first = 0;
+  {
+    Scenario clean;
+    first = clean.disk.calls().size();
+    clean.act();
+    calls.assign(clean.disk.calls().begin() + static_cast<std::ptrdiff_t>(first),
+                 clean.disk.calls().end());
+    SCOPED_TRACE("without a fault");
+    clean.check(0);
+  }
+  int runs = 1;
+  for (std::size_t k = 0; k < calls.size(); ++k) {
+    for (const int error : errorsFor(calls[k])) {
+      SCOPED_TRACE("call " + std::to_string(k + 1) + " (" + calls[k] + ") failing with " +
+                   std::strerror(error));
+      Scenario run;
+      run.disk.failCall(first + k + 1, error);
+      run.act();
+      ASSERT_TRUE(run.disk.failureMet()) << "the run took another way than the first one";
+      run.check(error);
+      ++runs;
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  recordRuns(::testing::UnitTest::GetInstance()->current_test_info()->name(), runs);
+}
+
+// Runs the scenario once to count its changes to the disk, then cuts the
+// power at each of them in turn and once after the last, under each kind of
+// loss, and runs checkAfterPowerLoss() once the disk has restarted.
+template <typename Scenario>
+void cutPowerAtEachChange() {
+  std::size_t first = 0;
+  std::size_t changes = 0;
+  {
+    Scenario clean;
+    first = clean.disk.changes();
+    clean.act();
+    changes = clean.disk.changes() - first;
+  }
+  int runs = 0;
+  for (std::size_t k = 1; k <= changes + 1; ++k) {
+    for (const PowerLoss loss :
+         {PowerLoss::DropUnflushed, PowerLoss::KeepWrittenTearLast, PowerLoss::MixBySeed}) {
+      const auto seed = static_cast<std::uint32_t>(k * 7919);
+      SCOPED_TRACE("power cut at change " + std::to_string(k) + " of " + std::to_string(changes) +
+                   ", loss " + std::to_string(static_cast<int>(loss)) + ", seed " +
+                   std::to_string(seed));
+      Scenario run;
+      if (k <= changes) run.disk.cutPowerAtChange(first + k, loss, seed);
+      run.act();
+      if (!run.disk.powerCut()) run.disk.cutPowerNow(loss, seed);
+      run.disk.restart();
+      run.checkAfterPowerLoss();
+      ++runs;
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  recordRuns(::testing::UnitTest::GetInstance()->current_test_info()->name(), runs);
+}
+
+}  // namespace tallimor::testing
