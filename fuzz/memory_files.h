@@ -116,9 +116,14 @@ inline int memoryStat(const char* path, struct stat* info) {
   return 0;
 }
 
-// fchmod(2) and fsync(2): nothing to do for a known descriptor.
+// fchmod(2), fsync(2) and fdatasync(2): nothing to do for a known descriptor.
 inline int memoryFchmod(int fd, mode_t) { return fileOf(fd) != nullptr ? 0 : -1; }
 inline int memoryFsync(int fd) { return fileOf(fd) != nullptr ? 0 : -1; }
+
+// flock(2) and fcntl(2): no other process shares the memory disk, and its
+// descriptors have no flags to change.
+inline int memoryFlock(int fd, int) { return fileOf(fd) != nullptr ? 0 : -1; }
+inline int memoryFcntl(int fd, int, int) { return fileOf(fd) != nullptr ? 0 : -1; }
 
 // rename(2) on the memory disk.
 inline int memoryRename(const char* from, const char* to) {
@@ -166,6 +171,9 @@ inline void useMemoryDisk(const std::string& path, const unsigned char* data, st
   calls.fstat = memoryFstat;
   calls.fchmod = memoryFchmod;
   calls.fsync = memoryFsync;
+  calls.fdatasync = memoryFsync;
+  calls.flock = memoryFlock;
+  calls.fcntl = memoryFcntl;
   calls.rename = memoryRename;
   calls.unlink = memoryUnlink;
   calls.close = memoryClose;

@@ -16,6 +16,7 @@
 #include "console/failure.h"
 #include "files/record_file.h"
 #include "records/list_record.h"
+#include "system/file_replacement.h"
 
 namespace tallimor {
 
@@ -41,14 +42,30 @@ void readDataFile(RandomAccessFile& file, ListRecord& list);
 std::string dataFileBytes(const ListRecord& list);
 
 // Replaces the file at hostPath by a fresh data file of the list without
-// ever leaving the user with neither: the new file is written to a temporary
-// file in the same directory, flushed and renamed over the old one. A
+// ever leaving the user with neither: the new file is written beside it,
+// flushed and renamed over the old one (system/file_replacement.h). A
 // missing file is created; a file that cannot be written (read-only, a
 // directory) fails as opening it for writing would, anything but a regular
-// file is refused (Failure{kPathFileAccessError}), and a failure at any step
-// leaves the old file whole. Where the directory takes no new file the file
-// is written in place, but only once the disk has room for all of it.
-// Temporary files left by saves that were cut off are removed on the way.
+// file (a link that leads nowhere too) is refused
+// (Failure{kPathFileAccessError}), and a failure at any step leaves the old
+// file whole. A link to a file replaces the file and stays a link. Where the
+// directory takes no new file the file is written in place, but only once
+// the disk has room for all of it. Temporary files left by saves that were
+// cut off are removed on the way.
 void replaceDataFile(const std::string& hostPath, const ListRecord& list);
+
+// The same replacement in two steps, for a caller that must know the file
+// can be made before its list is final: the constructor makes the new file
+// (throwing what replaceDataFile would throw for a file that cannot be
+// made), write puts the list in place. Given up unless written.
+class DataFileReplacement {
+ public:
+  explicit DataFileReplacement(const std::string& hostPath);
+  void write(const ListRecord& list);
+
+ private:
+  FileReplacement replacement_;
+  bool inPlace_ = false;
+};
 
 }  // namespace tallimor

@@ -7,6 +7,8 @@
 #include <cerrno>
 
 #include "console/failure.h"
+#include "system/file_replacement.h"
+#include "system/whole_write.h"
 
 namespace tallimor {
 namespace {
@@ -16,6 +18,30 @@ namespace {
 
 // True when the status describes something other than a regular file.
 bool notRegular(const struct stat& info) { return !S_ISREG(info.st_mode); }
+
+// Opens the file; where the flags would create it, a missing file is made
+// only under its own name (O_EXCL), never at the end of a symbolic link that
+// leads nowhere, which is refused as no regular file.
+int openWithoutMakingThroughALink(const std::string& path, int flags, mode_t mode) {
+  if ((flags & O_CREAT) == 0 || (flags & O_EXCL) != 0) return openDescriptor(path, flags, mode);
+  for (;;) {
+    try {
+      return openDescriptor(path, flags & ~O_CREAT, mode);
+    } catch (const Failure& failure) {
+      if (failure.error != ENOENT) throw;
+    }
+    try {
+      return openDescriptor(path, flags | O_EXCL, mode);
+    } catch (const Failure& failure) {
+      if (failure.error != EEXIST) throw;
+    }
+    // Made by someone else meanwhile, or a link to nowhere.
+    struct stat info {};
+    if (osCalls().lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+      throw Failure{kPathFileAccessError, 0, path};
+    }
+  }
+}
 
 }  // namespace
 
@@ -91,7 +117,7 @@ int openRegularFile(const std::string& path, int flags, mode_t mode) {
   // something); the open itself never waits, and what it opened is checked
   // again, as the name may have changed in between.
   requireRegularOrMissing(path);
-  const int fd = openDescriptor(path, flags | O_NONBLOCK | O_NOCTTY, mode);
+  const int fd = openWithoutMakingThroughALink(path, flags | O_NONBLOCK | O_NOCTTY, mode);
   struct stat info {};
   const bool known = osCalls().fstat(fd, &info) == 0;
   if (!known || notRegular(info)) {
@@ -101,7 +127,7 @@ int openRegularFile(const std::string& path, int flags, mode_t mode) {
     if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) removeQuietly(path);
     throw known ? Failure{kPathFileAccessError, 0, path} : osFailure(err, path);
   }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  osCalls().fcntl(fd, F_SETFL, osCalls().fcntl(fd, F_GETFL, 0) & ~O_NONBLOCK);
   return fd;
 }
 
@@ -123,19 +149,8 @@ std::size_t readAt(int fd, void* buffer, std::size_t size, std::int64_t offset) 
 }
 
 void writeAt(int fd, const void* buffer, std::size_t size, std::int64_t offset) {
-  const auto* bytes = static_cast<const char*>(buffer);
-  std::size_t done = 0;
-  while (done < size) {
-    const ssize_t put =
-        osCalls().pwrite(fd, bytes + done, size - done,
-                         static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      throwErrno();
-    }
-    // A disk that takes nothing without saying why is full; retrying would spin.
-    if (put == 0) throw Failure{kDiskFull};
-    done += static_cast<std::size_t>(put);
+  if (const int err = writeAll(fd, buffer, size, static_cast<off_t>(offset)); err != 0) {
+    throw osFailure(err);
   }
 }
 
@@ -179,13 +194,12 @@ void syncFile(int fd) {
 }
 
 void syncDirectory(const std::string& path) {
-  const int fd = openDescriptor(path, O_RDONLY | O_DIRECTORY, 0);
-  int result = 0;
-  while ((result = osCalls().fsync(fd)) != 0 && errno == EINTR) {
-  }
-  const int err = errno;
-  osCalls().close(fd);
-  if (result != 0 && err != EINVAL && err != ENOTSUP) throw osFailure(err, path);
+  if (const int err = flushDirectory(path); err != 0) throw osFailure(err, path);
+}
+
+Failure replacementFailure(int result, const std::string& path) {
+  return result == kNotRegularFile ? Failure{kPathFileAccessError, 0, path}
+                                   : osFailure(result, path);
 }
 
 void renameFile(const std::string& from, const std::string& to) {

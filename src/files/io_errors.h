@@ -27,9 +27,10 @@ Failure osFailure(int err, const std::string& path = {});
 int openDescriptor(const std::string& path, int flags, mode_t mode);
 
 // Opens a file that must be a regular one (or be missing, when the flags
-// create it): anything else (a FIFO, a device, a directory) is refused with
-// Failure{kPathFileAccessError}, and nothing is ever waited for on the way,
-// as a FIFO without a writer would make a plain open wait for ever.
+// create it): anything else (a FIFO, a device, a directory, a symbolic link
+// that leads nowhere) is refused with Failure{kPathFileAccessError}, and
+// nothing is ever waited for on the way, as a FIFO without a writer would
+// make a plain open wait for ever. A file is never made through a link.
 int openRegularFile(const std::string& path, int flags, mode_t mode);
 
 // Refuses, with Failure{kPathFileAccessError}, a path that names anything
@@ -63,6 +64,10 @@ void syncFile(int fd);
 // Flushes a directory's entries (a rename just made in it) to the disk; a
 // file system that cannot flush directories is taken as having nothing to do.
 void syncDirectory(const std::string& path);
+
+// The failure for what a step of a file replacement (system/file_replacement.h)
+// gave on the path: anything but a regular file is a path/file access error.
+Failure replacementFailure(int result, const std::string& path);
 
 // Moves a file over another in one step.
 void renameFile(const std::string& from, const std::string& to);

@@ -18,7 +18,6 @@
 #include "console/failure.h"
 #include "files/io_errors.h"
 #include "system/memory_file.h"
-#include "system/unnamed_file.h"
 
 namespace tallimor {
 namespace {
@@ -91,11 +90,12 @@ RandomAccessFile::~RandomAccessFile() {
     writeGathered();
   } catch (...) {
   }
-  osCalls().close(fd_);
+  releaseDescriptor();
 }
 
 RandomAccessFile::RandomAccessFile(RandomAccessFile&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
+      ownsDescriptor_(other.ownsDescriptor_),
       recordLength_(other.recordLength_),
       access_(other.access_),
       diskKnown_(other.diskKnown_),
@@ -116,9 +116,10 @@ RandomAccessFile& RandomAccessFile::operator=(RandomAccessFile&& other) noexcept
         writeGathered();
       } catch (...) {
       }
-      osCalls().close(fd_);
+      releaseDescriptor();
     }
     fd_ = std::exchange(other.fd_, -1);
+    ownsDescriptor_ = other.ownsDescriptor_;
     recordLength_ = other.recordLength_;
     access_ = other.access_;
     diskKnown_ = other.diskKnown_;
@@ -146,6 +147,7 @@ void RandomAccessFile::resetBuffers() {
 
 void RandomAccessFile::adopt(int fd, int recordLength, RecordAccess access) {
   fd_ = fd;
+  ownsDescriptor_ = true;
   recordLength_ = recordLength;
   access_ = access;
   resetBuffers();
@@ -168,37 +170,11 @@ void RandomAccessFile::createNew(const std::string& hostPath, int recordLength,
   osCalls().fchmod(fd_, permissions);
 }
 
-bool RandomAccessFile::createUnnamed(const std::string& directory, int recordLength,
-                                     mode_t permissions) {
+void RandomAccessFile::useDescriptor(int fd, int recordLength) {
   if (fd_ >= 0) throw Failure{kFileAlreadyOpen};
   checkRecordLength(recordLength);
-  // A system that knows no unnamed files, or no way to name one later (a
-  // bare chroot without /proc).
-  if (kUnnamedFileFlag == 0 || !unnamedFilesCanBeNamed()) return false;
-  int fd = -1;
-  while ((fd = osCalls().open(directory.c_str(), O_RDWR | kUnnamedFileFlag | O_CLOEXEC,
-                              kNewFileMode)) < 0 &&
-         errno == EINTR) {
-  }
-  if (fd < 0) {
-    // A file system or a kernel that knows no unnamed files.
-    if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return false;
-    throw osFailure(errno, directory);
-  }
   adopt(fd, recordLength, RecordAccess::ReadWrite);
-  osCalls().fchmod(fd_, permissions);
-  return true;
-}
-
-void RandomAccessFile::linkAs(const std::string& path) {
-  if (fd_ < 0) throw Failure{kBadFileNameOrNumber};
-  writeGathered();
-  // The path naming the file itself; linking it needs no more rights than
-  // creating a file in the directory.
-  const std::string self = unnamedFileLinkPath(fd_);
-  while (osCalls().linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) != 0) {
-    if (errno != EINTR) throw osFailure(errno, path);
-  }
+  ownsDescriptor_ = false;
 }
 
 void RandomAccessFile::createInMemory(int recordLength) {
@@ -376,16 +352,25 @@ void RandomAccessFile::sync() {
   syncFile(fd_);
 }
 
+void RandomAccessFile::releaseDescriptor() {
+  const int fd = std::exchange(fd_, -1);
+  if (fd >= 0 && ownsDescriptor_) osCalls().close(fd);
+}
+
 void RandomAccessFile::close() {
   if (fd_ < 0) return;
   try {
     writeGathered();
   } catch (...) {
-    osCalls().close(std::exchange(fd_, -1));
+    releaseDescriptor();
     resetBuffers();
     throw;
   }
   resetBuffers();
+  if (!ownsDescriptor_) {
+    fd_ = -1;
+    return;
+  }
   closeFile(std::exchange(fd_, -1));
 }
 

@@ -46,13 +46,10 @@ class RandomAccessFile {
   // Creates a file that must not exist yet (a temporary file) for writing,
   // with the given permission bits where the file system keeps them.
   void createNew(const std::string& hostPath, int recordLength, mode_t permissions);
-  // Creates a file without a name in the directory, for writing; it is gone
-  // with its descriptor unless linkAs gives it a name. Returns false, and
-  // opens nothing, where the file system cannot make such a file or the
-  // system could not name it later.
-  bool createUnnamed(const std::string& directory, int recordLength, mode_t permissions);
-  // Gives a file made by createUnnamed the name path, which must not exist.
-  void linkAs(const std::string& path);
+  // Works on a descriptor open for reading and writing that someone else
+  // owns (the new file of a replacement): close() hands over what is
+  // gathered and leaves the descriptor open.
+  void useDescriptor(int fd, int recordLength);
   // Creates an empty file that lives in memory only, for writing and reading.
   void createInMemory(int recordLength);
   // Every byte of the file, in order.
@@ -96,8 +93,11 @@ class RandomAccessFile {
   void resetBuffers();
   // Takes over a descriptor just opened, after the checks every open makes.
   void adopt(int fd, int recordLength, RecordAccess access);
+  // Closes the descriptor when it is the file's own, and forgets it.
+  void releaseDescriptor();
 
   int fd_ = -1;
+  bool ownsDescriptor_ = true;
   int recordLength_ = 0;
   RecordAccess access_ = RecordAccess::Read;
 

@@ -3,10 +3,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
-#include <optional>
-#include <utility>
 
 #include "console/dos_path.h"
 #include "console/failure.h"
@@ -34,37 +33,31 @@ std::int64_t entryCountFrom(float stored) {
 std::int64_t dateRecord(std::int64_t k) { return k == 1 ? 1 : 4 * k - 3; }
 std::size_t dateAt(std::int64_t k) { return k == 1 ? kFirstDateAt : 0; }
 
-// Whether something of any kind stands at the path (a dangling link too).
-bool nameTaken(const std::string& path) {
+// Whether a list may be saved at the path: nothing stands there, or a
+// regular file (not a link) with an empty record 1 that opens for reading
+// and writing.
+bool freeForAList(const std::string& path) {
   struct stat info {};
-  return osCalls().lstat(path.c_str(), &info) == 0;
-}
-
-// Opens the emergency file at the path when it is free: missing (then
-// created) or with an empty record 1. Empty when the name is taken by a
-// file with a list in it or by something that cannot be used; a failure
-// when the file is missing and cannot be made, which no later name mends.
-std::optional<RandomAccessFile> openWhenFree(const std::string& path) {
-  const bool existed = nameTaken(path);
+  if (osCalls().lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+  if (!S_ISREG(info.st_mode)) return false;
   try {
     RandomAccessFile file(path, kDataRecordLength, RecordAccess::ReadWrite);
-    if (file.readText(1).empty()) return file;
+    const bool empty = file.readText(1).empty();
     file.close();
+    return empty;
   } catch (const Failure&) {
-    if (!existed && !nameTaken(path)) throw;
+    return false;
   }
-  return std::nullopt;
 }
 
 }  // namespace
 
 std::string emergencyFileName(int k) { return "TMir" + numberText(static_cast<float>(k)) + ".TMF"; }
 
-RandomAccessFile openFreeEmergencyFile(const std::string& startDirectory, std::string& name) {
+std::string freeEmergencyFileName(const std::string& startDirectory) {
   for (int k = 1;; ++k) {
-    name = emergencyFileName(k);
-    std::optional<RandomAccessFile> file = openWhenFree(hostPath(name, startDirectory));
-    if (file) return std::move(*file);
+    std::string name = emergencyFileName(k);
+    if (freeForAList(hostPath(name, startDirectory))) return name;
   }
 }
 

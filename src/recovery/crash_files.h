@@ -38,14 +38,14 @@ struct LogEntry {
 // The name of emergency file k: "TMir", the number form of k, ".TMF".
 std::string emergencyFileName(int k);
 
-// Opens the emergency file a save goes to, for reading and writing: the
-// first from serial 1 up that is missing or has an empty record 1. A name
-// taken by something no save can use (a directory, a FIFO, a file that
-// cannot be opened for writing or whose record 1 is no text) is passed
-// over, so one bad old file does not cost every later list. `name` holds
-// each name as it is tried: on return the file opened, after a failure the
-// name that failed (a directory that takes no new file fails at once).
-RandomAccessFile openFreeEmergencyFile(const std::string& startDirectory, std::string& name);
+// The name of the emergency file a save goes to: the first from serial 1
+// up that is missing or a regular file with an empty record 1. A name taken
+// by something no save can use (a directory, a FIFO, a symbolic link
+// whether it leads anywhere or not, a file that cannot be opened for
+// writing or whose record 1 is no text) is passed over, so one bad old file
+// does not cost every later list. The save itself replaces the file
+// (DataFileReplacement), so a save cut off leaves no half-written file.
+std::string freeEmergencyFileName(const std::string& startDirectory);
 
 // The host paths of the two files in the start directory.
 std::string crashFlagPath(const std::string& startDirectory);

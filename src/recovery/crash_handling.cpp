@@ -5,6 +5,7 @@
 // closing every file, has nothing left to do.
 #include "recovery/crash_handling.h"
 
+#include "console/dos_path.h"
 #include "console/failure.h"
 #include "files/data_file.h"
 #include "files/record_file.h"
@@ -71,15 +72,16 @@ void emergencySave(Console& console, Workspace& ws, CrashState& state) {
     console.printText("  Loading data...");
     console.printText("");
     state.emergencyPath = "";
-    RandomAccessFile file = openFreeEmergencyFile(startDirectory(console), state.emergencyName);
+    state.emergencyName = freeEmergencyFileName(startDirectory(console));
+    // The new file is made before the sum-up, so a directory that takes no
+    // file fails the save at once.
+    DataFileReplacement file(hostPath(state.emergencyName, startDirectory(console)));
     if (autoStatisticsForSave(console)) {
       console.printText(" Auto summing up befroe save ....");
       console.present();
       sumUpForEmergencySave(console, ws);
     }
-    writeDataFile(file, ws);
-    file.sync();
-    file.close();
+    file.write(ws);
     console.printText(" Save successfully .");
     state.emergencySaved = true;
   } catch (const Failure&) {

@@ -3,11 +3,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <unistd.h>
 
 #include <cerrno>
 
 #include "recovery/list_journal.h"
+#include "system/file_replacement.h"
 #include "system/os_calls.h"
 
 namespace tallimor {
@@ -47,7 +47,7 @@ int openJournalFile(const std::string& path, int extraFlags) {
 JournalLock lockJournal(int fd, const std::string& path, struct stat& info) {
   int locked = -1;
   do {
-    locked = flock(fd, LOCK_EX | LOCK_NB);
+    locked = osCalls().flock(fd, LOCK_EX | LOCK_NB);
   } while (locked != 0 && errno == EINTR);
   if (locked != 0) return errno == EWOULDBLOCK ? JournalLock::InUse : JournalLock::Unsupported;
   struct stat named {};
@@ -56,19 +56,6 @@ JournalLock lockJournal(int fd, const std::string& path, struct stat& info) {
     return JournalLock::Moved;
   }
   return JournalLock::Held;
-}
-
-bool writeAllAt(int fd, const void* data, std::size_t size, std::int64_t offset) {
-  const auto* bytes = static_cast<const unsigned char*>(data);
-  while (size > 0) {
-    const ssize_t written = osCalls().pwrite(fd, bytes, size, offset);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
-    offset += written;
-  }
-  return true;
 }
 
 std::vector<unsigned char> readUpTo(int fd, std::size_t size) {
@@ -85,13 +72,6 @@ std::vector<unsigned char> readUpTo(int fd, std::size_t size) {
   return bytes;
 }
 
-void syncDirectoryOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  const std::string directory = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const int fd = osCalls().open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) return;
-  osCalls().fsync(fd);
-  osCalls().close(fd);
-}
+void syncDirectoryOf(const std::string& path) { flushDirectory(directoryOf(path)); }
 
 }  // namespace tallimor

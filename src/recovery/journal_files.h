@@ -1,6 +1,6 @@
 // The file operations the journal and its conversion share: its names, an
 // open that never blocks and takes nothing but a regular file, the lock,
-// whole writes and reads.
+// whole reads.
 #pragma once
 
 #include <sys/stat.h>
@@ -31,9 +31,6 @@ enum class JournalLock { Held, InUse, Moved, Unsupported };
 // names the locked file (it may have been removed or replaced meanwhile);
 // info is the locked file's.
 JournalLock lockJournal(int fd, const std::string& path, struct stat& info);
-
-// Writes all the bytes at the offset; false on any error.
-bool writeAllAt(int fd, const void* data, std::size_t size, std::int64_t offset);
 
 // Reads up to size bytes from the start of the file.
 std::vector<unsigned char> readUpTo(int fd, std::size_t size);

@@ -3,9 +3,7 @@
 #include "recovery/list_journal.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <utility>
@@ -13,6 +11,7 @@
 #include "recovery/journal_files.h"
 #include "recovery/journal_slots.h"
 #include "system/os_calls.h"
+#include "system/whole_write.h"
 
 namespace tallimor {
 namespace {
@@ -26,7 +25,7 @@ constexpr int kClaimRetries = 3;
 // already has and a flush has only the data to write.
 bool preallocate(int fd) {
   const std::vector<unsigned char> zeros(kJournalBytes);
-  return writeAllAt(fd, zeros.data(), zeros.size(), 0) && fdatasync(fd) == 0;
+  return writeAll(fd, zeros.data(), zeros.size(), 0) == 0 && osCalls().fdatasync(fd) == 0;
 }
 
 }  // namespace
@@ -73,7 +72,7 @@ ListJournal ListJournal::claim(const std::string& directory) {
     const JournalLock lock = lockJournal(fd, path, info);
     if (lock == JournalLock::Unsupported) {
       if (made) osCalls().unlink(path.c_str());
-      close(fd);
+      osCalls().close(fd);
       break;
     }
     if (lock == JournalLock::Moved && ++retries <= kClaimRetries) --k;
@@ -100,8 +99,8 @@ void ListJournal::commit(const ListRecord& list) {
     prepared_ = true;
   }
   const std::vector<unsigned char> slot = journalSlot(payload, nextCommit_);
-  if (!writeAllAt(fd_, slot.data(), slot.size(), journalSlotOffset(nextCommit_))) return;
-  if (fdatasync(fd_) != 0) return;
+  if (writeAll(fd_, slot.data(), slot.size(), journalSlotOffset(nextCommit_)) != 0) return;
+  if (osCalls().fdatasync(fd_) != 0) return;
   written_ = std::move(payload);
   writtenOnce_ = true;
   ++nextCommit_;

@@ -9,6 +9,7 @@
 
 #include "files/settings_file.h"
 #include "recovery/crash_files.h"
+#include "system/os_calls.h"
 
 namespace tallimor {
 namespace {
@@ -17,17 +18,18 @@ namespace {
 // nothing does (also when there is no file: it is then made).
 std::string problemWith(const std::string& path) {
   struct stat info {};
-  if (lstat(path.c_str(), &info) != 0) return "";
+  if (osCalls().lstat(path.c_str(), &info) != 0) return "";
   if (S_ISDIR(info.st_mode)) return "a directory";
   if (S_ISFIFO(info.st_mode)) return "a FIFO";
   if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return "a device";
   if (S_ISSOCK(info.st_mode)) return "a socket";
   if (S_ISLNK(info.st_mode)) {
     // A link is used as what it leads to.
-    if (stat(path.c_str(), &info) != 0) return "a link that leads nowhere";
+    if (osCalls().stat(path.c_str(), &info) != 0) return "a link that leads nowhere";
     if (!S_ISREG(info.st_mode)) return "a link to something other than a file";
   }
-  if (access(path.c_str(), R_OK | W_OK) != 0) return "a file that may not be read and written";
+  if (osCalls().access(path.c_str(), R_OK | W_OK) != 0)
+    return "a file that may not be read and written";
   return "";
 }
 

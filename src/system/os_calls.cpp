@@ -2,6 +2,7 @@
 #include "system/os_calls.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <climits>
@@ -15,6 +16,9 @@ namespace {
 
 // open's mode is variadic; the table's entry takes it always.
 int realOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+
+// fcntl is variadic too; the entry passes its argument always.
+int realFcntl(int fd, int command, int argument) { return ::fcntl(fd, command, argument); }
 
 char* realRealpath(const char* path) { return ::realpath(path, nullptr); }
 
@@ -32,6 +36,10 @@ OsCalls realOsCalls() {
   calls.fstat = ::fstat;
   calls.fchmod = ::fchmod;
   calls.fsync = ::fsync;
+  calls.fdatasync = ::fdatasync;
+  calls.flock = ::flock;
+  calls.fcntl = realFcntl;
+  calls.access = ::access;
   calls.reserveKeepingLength = reserveKeepingLength;
   calls.allocate = ::posix_fallocate;
   calls.ftruncate = ::ftruncate;

@@ -26,6 +26,11 @@ struct OsCalls {
   int (*fstat)(int fd, struct stat* info);
   int (*fchmod)(int fd, mode_t mode);
   int (*fsync)(int fd);
+  int (*fdatasync)(int fd);
+  int (*flock)(int fd, int operation);
+  // fcntl with an int argument (F_GETFL, F_SETFL, F_SETFD) or none.
+  int (*fcntl)(int fd, int command, int argument);
+  int (*access)(const char* path, int mode);
   // Sets disk space aside for a part of the file without changing its
   // length; EOPNOTSUPP where the file system or the system cannot.
   int (*reserveKeepingLength)(int fd, off_t offset, off_t length);

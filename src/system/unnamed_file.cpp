@@ -4,6 +4,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "system/os_calls.h"
+
 namespace tallimor {
 
 #ifdef O_TMPFILE
@@ -21,7 +23,7 @@ namespace {
 
 bool unnamedFilesCanBeNamed() {
 #ifdef __linux__
-  return access(kOwnDescriptors, X_OK) == 0;
+  return osCalls().access(kOwnDescriptors, X_OK) == 0;
 #else
   return false;
 #endif

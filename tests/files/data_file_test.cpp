@@ -24,7 +24,7 @@
 #include "support/sample_lists.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
-#include "system/unnamed_file.h"
+#include "support/unnamed_file_open.h"
 
 namespace tallimor {
 namespace {
@@ -269,6 +269,14 @@ TEST_F(DataFile, ReplacementThroughALinkKeepsTheLink) {
   replaceDataFile(path(), *threeValuesWithBands());
   EXPECT_TRUE(std::filesystem::is_symlink(path()));
   EXPECT_EQ(std::filesystem::file_size(dir_.file("real/MARKS.tmf")), 1794U);
+
+  // A link that leads nowhere is no file to replace, and nothing is made
+  // where it leads.
+  std::filesystem::create_symlink("real/LOST.tmf", dir_.file("LOST.tmf"));
+  EXPECT_EQ(failureOf([&] { replaceDataFile(dir_.file("LOST.tmf"), *newList()); }),
+            kPathFileAccessError);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_.file("LOST.tmf")));
+  EXPECT_EQ(namesIn(dir_.file("real")), std::vector<std::string>{"MARKS.tmf"});
 }
 
 // Failures made on demand inside the replacement.
@@ -367,8 +375,7 @@ TEST_F(DataFile, ASaveThatFinishedIsNotReportedFailedOverTheDirectoryFlush) {
 // An open that refuses every new file beside the target, named or not, as a
 // directory without write permission does; the target may still be written.
 int refusingNewFiles(const char* name, int flags, mode_t mode) {
-  if ((flags & O_EXCL) != 0 ||
-      (kUnnamedFileFlag != 0 && (flags & kUnnamedFileFlag) == kUnnamedFileFlag)) {
+  if ((flags & O_EXCL) != 0 || testing::makesUnnamedFile(flags)) {
     errno = EACCES;
     return -1;
   }

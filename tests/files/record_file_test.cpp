@@ -219,6 +219,14 @@ TEST_F(RecordFile, OnlyARegularFileIsOpenedAndNothingWaits) {
   std::filesystem::create_symlink("fifo", path());
   EXPECT_EQ(failureOf([&] { RandomAccessFile file(path(), 128, RecordAccess::Read); }),
             kPathFileAccessError);
+  // A link that leads nowhere: no file is made where it leads.
+  std::filesystem::create_symlink("missing", dir_.file("lost"));
+  for (const RecordAccess access :
+       {RecordAccess::Read, RecordAccess::Write, RecordAccess::ReadWrite}) {
+    EXPECT_EQ(failureOf([&] { RandomAccessFile file(dir_.file("lost"), 128, access); }),
+              kPathFileAccessError);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir_.file("missing")));
 }
 
 // An open that refuses what the owner's permission bits refuse, as the

@@ -15,6 +15,7 @@
 #include "files/settings_file.h"
 #include "recovery_run.h"
 #include "support/os_calls_guard.h"
+#include "support/unnamed_file_open.h"
 
 namespace tallimor {
 namespace {
@@ -115,10 +116,12 @@ TEST(CrashHandling, AnAutoSumUpBeyondTheSingleRangeDoesNotStopTheSave) {
 }
 
 // The start directory takes no new file (a full disk, no write permission):
-// creating an emergency file fails; every other file opens as usual.
+// creating an emergency file, or the new file that is to become one, fails;
+// every other file opens as usual.
 int openWithoutNewEmergencyFiles(const char* path, int flags, mode_t mode) {
   struct stat info {};
-  if (std::strstr(path, "/TMir") != nullptr && lstat(path, &info) != 0) {
+  if ((std::strstr(path, "TMir") != nullptr && lstat(path, &info) != 0) ||
+      testing::makesUnnamedFile(flags)) {
     errno = ENOSPC;
     return -1;
   }
@@ -126,8 +129,19 @@ int openWithoutNewEmergencyFiles(const char* path, int flags, mode_t mode) {
 }
 
 TEST(CrashHandling, AnEmergencyFileThatCannotBeUsedIsPassedOverForTheNextSerial) {
+  // Where the links lead: a directory outside the one the program started in.
+  const testing::TempDir outside;
+  const std::string lost = outside.file("lost.TMF");
+  const std::string empty = outside.file("empty.TMF");
   const std::vector<std::pair<std::string, std::function<void(const std::string&)>>> cases = {
       {"a directory", [](const std::string& p) { std::filesystem::create_directory(p); }},
+      {"a link that leads nowhere",
+       [&](const std::string& p) { std::filesystem::create_symlink(lost, p); }},
+      {"a link to an empty file",
+       [&](const std::string& p) {
+         testing::writeBytes(empty, {});
+         std::filesystem::create_symlink(empty, p);
+       }},
       {"a FIFO", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
       // Record 1 claims a text of 65535 bytes: no record holds that.
       {"a file whose record 1 is no text",
@@ -161,6 +175,9 @@ TEST(CrashHandling, AnEmergencyFileThatCannotBeUsedIsPassedOverForTheNextSerial)
     next.start();
     EXPECT_EQ(next.ws.fileName, "TMir 2.TMF");
     EXPECT_EQ(valuesOf(next.ws), (std::vector<float>{42.0F, 7.0F}));
+    // Nothing is made or written where a link leads.
+    EXPECT_FALSE(std::filesystem::exists(lost));
+    EXPECT_EQ(testing::fileBytes(empty), testing::Bytes{});
   }
 }
 

@@ -20,6 +20,7 @@
 #include "recovery_run.h"
 #include "support/os_calls_guard.h"
 #include "support/sample_lists.h"
+#include "support/unnamed_file_open.h"
 
 namespace tallimor {
 namespace {
@@ -259,7 +260,7 @@ TEST(LeftJournals, AJournalWhoseListCannotBeSavedStaysForTheNextStart) {
   {
     testing::OsCallsGuard guard;
     osCalls().open = [](const char* path, int flags, mode_t mode) {
-      if (std::strstr(path, "TMir") != nullptr) {
+      if (std::strstr(path, "TMir") != nullptr || testing::makesUnnamedFile(flags)) {
         errno = EIO;
         return -1;
       }
