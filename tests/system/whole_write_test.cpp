@@ -73,7 +73,8 @@ TEST(WholeWrite, TheFirstFailureEndsItWithItsErrno) {
        },
        EIO},
       // Taking nothing and saying nothing: a full disk, not a loop.
-      {"a write that takes nothing", [](int, const void*, std::size_t) -> ssize_t {
+      {"a write that takes nothing",
+       [](int, const void*, std::size_t) -> ssize_t {
          ++calls;
          return 0;
        },
