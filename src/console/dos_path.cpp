@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console/ascii.h"
+#include "console/code_page.h"
 #include "console/failure.h"
 #include "system/directory_stream.h"
 #include "system/os_calls.h"
@@ -85,7 +86,9 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
 
 std::string hostPath(std::string_view dosPath, const std::string& driveDirectory) {
   checkBytes(dosPath);
-  auto [root, rest] = startOf(dosPath, driveDirectory);
+  // Names are kept on the host in UTF-8; typed ones are console text.
+  const std::string utf8 = utf8FromConsoleText(dosPath);
+  auto [root, rest] = startOf(utf8, driveDirectory);
   // The drive's directory is its root: ".." there stays there, as at a real
   // drive's root. A host path climbs as the host has it.
   const bool onDrive = root != "/";

@@ -4,10 +4,12 @@
 // letter ("C:\DATA", "c:data") starts in the directory the program was
 // started in, which plays the one current drive; a relative path starts
 // there too; a path that begins with "/" is a host path and starts at the
-// host's root. On the drive "." is the directory itself and ".." its parent,
-// but never above the drive's directory, which is the drive's root. Each component is matched
-// without regard to case when the exact name does not exist, so MARKS.tmf, marks.TMF and Marks.Tmf
-// name the same document.
+// host's root. On the drive "." is the directory itself and ".." its
+// parent, but never above the drive's directory, which is the drive's root.
+// Each component is matched without regard to case when the exact name does
+// not exist, so MARKS.tmf, marks.TMF and Marks.Tmf name the same document.
+// Typed paths are console text: the names they give the host are in UTF-8,
+// the code page's characters converted.
 #pragma once
 
 #include <string>

@@ -14,9 +14,11 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "console/ascii.h"
+#include "console/code_page.h"
 #include "console/dos_path.h"
 #include "console/failure.h"
 #include "system/directory_stream.h"
@@ -35,7 +37,7 @@ constexpr std::string_view kInvalidPathText = "Invalid path";
 constexpr std::string_view kAccessDeniedText = "Access denied";
 
 struct Listed {
-  std::string name;
+  std::string name;  // in the code page
   std::uintmax_t bytes;
 };
 
@@ -108,7 +110,9 @@ std::string rightAligned(const std::string& text, std::size_t width) {
 }
 
 // The regular files of the directory whose names match the pattern, in
-// name order; errno is left set when the directory cannot be read.
+// name order; errno is left set when the directory cannot be read. The
+// host's names are in UTF-8, the pattern and the names listed in the code
+// page.
 std::optional<std::vector<Listed>> matchingFiles(const std::string& directory,
                                                  std::string_view pattern) {
   DirectoryStream dir(osCalls().opendir(directory.c_str()));
@@ -116,16 +120,20 @@ std::optional<std::vector<Listed>> matchingFiles(const std::string& directory,
   std::vector<Listed> files;
   while (const dirent* entry = osCalls().readdir(dir.get())) {
     const std::string_view name = entry->d_name;
-    if (!matchesPattern(name, pattern)) continue;
+    std::string shown = consoleTextFromUtf8(name);
+    if (!matchesPattern(shown, pattern)) continue;
     struct stat info {};
     const std::string full = directory + "/" + std::string(name);
     if (osCalls().stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    files.push_back({std::string(name), static_cast<std::uintmax_t>(info.st_size)});
+    files.push_back({std::move(shown), static_cast<std::uintmax_t>(info.st_size)});
   }
   std::sort(files.begin(), files.end(), [](const Listed& a, const Listed& b) {
-    const auto byFolded =
-        std::lexicographical_compare(a.name.begin(), a.name.end(), b.name.begin(), b.name.end(),
-                                     [](char x, char y) { return asciiLower(x) < asciiLower(y); });
+    const auto byFolded = std::lexicographical_compare(
+        a.name.begin(), a.name.end(), b.name.begin(), b.name.end(), [](char x, char y) {
+          // In byte order, as the names in the code page sort.
+          return static_cast<unsigned char>(asciiLower(x)) <
+                 static_cast<unsigned char>(asciiLower(y));
+        });
     if (byFolded) return true;
     return sameNameIgnoringCase(a.name, b.name) && a.name < b.name;
   });

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "terminal/code_page.h"
+#include "console/code_page.h"
 
 namespace tallimor {
 namespace {
@@ -13,25 +13,6 @@ namespace {
 constexpr double kPrintoutMargin = 36;
 constexpr double kLineToSize = 1.18;    // a line's height to the font's size
 constexpr double kMonoAdvance = 0.602;  // DejaVu Sans Mono's advance to its size
-
-// The character as UTF-8.
-void appendUtf8(std::string& text, char32_t c) {
-  if (c < 0x80) {
-    text += static_cast<char>(c);
-  } else if (c < 0x800) {
-    text += static_cast<char>(0xC0 | (c >> 6));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    text += static_cast<char>(0xE0 | (c >> 12));
-    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    text += static_cast<char>(0xF0 | (c >> 18));
-    text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    text += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 }  // namespace
 

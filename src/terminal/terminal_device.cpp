@@ -19,10 +19,10 @@
 #include <ctime>
 #include <string>
 
+#include "console/code_page.h"
 #include "console/failure.h"
 #include "console/keys.h"
 #include "system/process_ties.h"
-#include "terminal/code_page.h"
 #include "terminal/colour_map.h"
 #include "terminal/frame_output.h"
 #include "terminal/key_sequence.h"

@@ -82,6 +82,23 @@ TEST_F(ShellCommands, ListingScrollsAtTheFootOfTheTextArea) {
   EXPECT_EQ(screen_.row(), 24);
 }
 
+// The host's names are UTF-8; the listing shows them in the code page, with
+// "?" for what it lacks, and the pattern is matched in the code page too.
+TEST_F(ShellCommands, ListsUtf8NamesInTheCodePage) {
+  makeFile("ZO\xC3\xAB.TMF", 1);    // ë, which the code page has
+  makeFile("ZO\xC3\x8B.TMF", 1);    // Ë, which it lacks
+  makeFile("\xE2\x82\xAC.TMF", 1);  // €
+  makeFile("OLD\x89.TMF", 1);       // not UTF-8 at all
+
+  listDirectory(screen_, "\\*.TMF", drive_.path());
+  EXPECT_EQ(row(4), "?.TMF           OLD?.TMF        ZO?.TMF         ZO\x89.TMF");
+
+  TextScreen matched;
+  listDirectory(matched, "\\ZO\x89*.TMF", drive_.path());
+  EXPECT_EQ(std::string(matched.rowText(4)).substr(0, 8), "ZO\x89.TMF ");
+  EXPECT_EQ(std::string(matched.rowText(5)).find("1 file(s)"), 8U);
+}
+
 TEST_F(ShellCommands, ListingShowsTheShortMessages) {
   listDirectory(screen_, "\\*.tmf", drive_.path());
   EXPECT_EQ(row(2), " Directory of \\");

@@ -23,6 +23,9 @@ using testing::kMainTitle;
 using testing::namesIn;
 using testing::writeBytes;
 
+const std::string kOpenTitle =
+    " ------------------------------ Open File --------------------------------";
+
 // A list of three values with a result over four bands.
 std::unique_ptr<Workspace> listWithBands() {
   auto list = FileScreenRun::listOf({});
@@ -103,6 +106,29 @@ TEST(OpenScreen, AListSavedAndOpenedAgainIsTheSame) {
 
   expectSameList(s.run.ws, *held);
   EXPECT_EQ(s.run.ws.fileName, "ROUND.tmf");
+}
+
+// A name typed with a character of the code page is kept on the host in
+// UTF-8, listed as typed and opened again by the same name.
+TEST(OpenScreen, ANameOutsideASCIIIsSavedInUtf8AndOpenedAgain) {
+  FileScreenRun s;
+  const auto held = listWithBands();
+  s.run.ws.listRecord() = held->listRecord();
+  s.typeSave("", "zo\x89");                       // zoë
+  s.run.device.line("file").type("1").type("n");  // New, without saving
+  s.typeOpen("", "zo\x89");
+  s.runLoop();
+
+  EXPECT_TRUE(std::filesystem::exists(s.drive.file("ZO\xC3\xAB.tmf")));
+  EXPECT_FALSE(std::filesystem::exists(s.drive.file("ZO\x89.tmf")));
+  expectSameList(s.run.ws, *held);
+  EXPECT_EQ(s.run.ws.fileName, "ZO\x89.tmf");
+  // The Open screen's listing shows the saved name in the code page.
+  bool listed = false;
+  for (const TextScreen& frame : s.run.device.frames) {
+    listed = listed || (rowText(frame, 2) == kOpenTitle && rowText(frame, 10) == "ZO\x89.tmf");
+  }
+  EXPECT_TRUE(listed);
 }
 
 TEST(OpenScreen, ANameNotThereStartsANewListOrIsDeletedAgain) {

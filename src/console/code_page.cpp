@@ -1,0 +1,125 @@
+// The upper half of the PC code page 437, as Unicode, and UTF-8 both ways.
+#include "console/code_page.h"
+
+#include <array>
+#include <utility>
+
+namespace tallimor {
+namespace {
+
+constexpr std::array<char32_t, 128> kUpperHalf{
+    U'Ç', U'ü', U'é', U'â', U'ä', U'à', U'å', U'ç',      U'ê', U'ë', U'è', U'ï', U'î', U'ì', U'Ä',
+    U'Å', U'É', U'æ', U'Æ', U'ô', U'ö', U'ò', U'û',      U'ù', U'ÿ', U'Ö', U'Ü', U'¢', U'£', U'¥',
+    U'₧', U'ƒ', U'á', U'í', U'ó', U'ú', U'ñ', U'Ñ',      U'ª', U'º', U'¿', U'⌐', U'¬', U'½', U'¼',
+    U'¡', U'«', U'»', U'░', U'▒', U'▓', U'│', U'┤',      U'╡', U'╢', U'╖', U'╕', U'╣', U'║', U'╗',
+    U'╝', U'╜', U'╛', U'┐', U'└', U'┴', U'┬', U'├',      U'─', U'┼', U'╞', U'╟', U'╚', U'╔', U'╩',
+    U'╦', U'╠', U'═', U'╬', U'╧', U'╨', U'╤', U'╥',      U'╙', U'╘', U'╒', U'╓', U'╫', U'╪', U'┘',
+    U'┌', U'█', U'▄', U'▌', U'▐', U'▀', U'α', U'ß',      U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ',
+    U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩', U'≡',      U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈',
+    U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
+};
+
+}  // namespace
+
+char32_t glyphFor(std::uint8_t byte) {
+  if (byte < 32 || byte == 127) return U' ';
+  if (byte < 128) return byte;
+  return kUpperHalf[byte - 128];
+}
+
+std::optional<std::uint8_t> byteFor(char32_t character) {
+  if (character >= 32 && character < 127) return static_cast<std::uint8_t>(character);
+  for (std::size_t i = 0; i < kUpperHalf.size(); ++i) {
+    if (kUpperHalf[i] == character) return static_cast<std::uint8_t>(128 + i);
+  }
+  return std::nullopt;
+}
+
+void appendUtf8(std::string& text, char32_t character) {
+  const auto put = [&text](char32_t bits) { text += static_cast<char>(bits); };
+  if (character < 0x80) {
+    put(character);
+  } else if (character < 0x800) {
+    put(0xC0 | (character >> 6));
+    put(0x80 | (character & 0x3F));
+  } else if (character < 0x10000) {
+    put(0xE0 | (character >> 12));
+    put(0x80 | ((character >> 6) & 0x3F));
+    put(0x80 | (character & 0x3F));
+  } else {
+    put(0xF0 | (character >> 18));
+    put(0x80 | ((character >> 12) & 0x3F));
+    put(0x80 | ((character >> 6) & 0x3F));
+    put(0x80 | (character & 0x3F));
+  }
+}
+
+std::string utf8FromConsoleText(std::string_view text) {
+  std::string utf8;
+  for (const char c : text) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x80) {
+      utf8 += c;
+    } else {
+      appendUtf8(utf8, glyphFor(byte));
+    }
+  }
+  return utf8;
+}
+
+namespace {
+
+// The character of the well-formed UTF-8 sequence at the start of the text
+// (of at least 2 bytes, its lead byte 0x80 or above) and its length; nothing
+// when the bytes there are none: a stray or a missing continuation byte, an
+// overlong form, a surrogate or a value beyond U+10FFFF.
+std::optional<std::pair<char32_t, std::size_t>> utf8Character(std::string_view text) {
+  const auto lead = static_cast<std::uint8_t>(text[0]);
+  std::size_t length = 0;
+  char32_t lowest = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    lowest = 0x80;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    lowest = 0x800;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    lowest = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() < length) return std::nullopt;
+  char32_t character = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<std::uint8_t>(text[i]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    character = (character << 6) | (next & 0x3F);
+  }
+  if (character < lowest || character > 0x10FFFF || (character >= 0xD800 && character <= 0xDFFF)) {
+    return std::nullopt;
+  }
+  return std::pair{character, length};
+}
+
+}  // namespace
+
+std::string consoleTextFromUtf8(std::string_view text) {
+  std::string console;
+  while (!text.empty()) {
+    if (static_cast<std::uint8_t>(text[0]) < 0x80) {
+      console += text[0];
+      text.remove_prefix(1);
+    } else if (const auto decoded = utf8Character(text)) {
+      const std::optional<std::uint8_t> byte = byteFor(decoded->first);
+      console += byte ? static_cast<char>(*byte) : '?';
+      text.remove_prefix(decoded->second);
+    } else {
+      console += '?';
+      text.remove_prefix(1);
+    }
+  }
+  return console;
+}
+
+}  // namespace tallimor
