@@ -53,9 +53,7 @@ void openChosenFile(Console& console, Workspace& ws, std::string& opened) {
 
 void openFile(Console& console, Workspace& ws) {
   armTrap(ws, Trap::FileTrap);
-  const SaveAnswer answer = askToSave(console);
-  if (answer == SaveAnswer::Cancel) return;
-  if (answer == SaveAnswer::Yes) saveFile(console, ws);
+  if (!askAndSaveFirst(console, ws, saveFile)) return;
   runTellingFailures("open", [&](std::string& opened) { openChosenFile(console, ws, opened); });
 }
 

@@ -45,16 +45,16 @@ void autoSumUp(Console& console, Workspace& ws) {
   sumUp(console, ws, kSumUpAutomatic);
 }
 
-// The screen from the title on; failures go to the caller, with the file
-// chosen in target once it is known.
-void saveChosenFile(Console& console, Workspace& ws, std::string& target) {
+// The screen from the title on: true when it wrote the file. Failures go to
+// the caller, with the file chosen in target once it is known.
+bool saveChosenFile(Console& console, Workspace& ws, std::string& target) {
   const auto choice = chooseDataFile(
       console, " ------------------------------ Save File --------------------------------",
       "*.tmf");
-  if (!choice) return;
+  if (!choice) return false;
 
   target = choice->hostPathIn(console.shellSetup().driveDirectory);
-  if (!mayWrite(console, target)) return;
+  if (!mayWrite(console, target)) return false;
   autoSumUp(console, ws);
   replaceDataFile(target, ws);
 
@@ -62,13 +62,17 @@ void saveChosenFile(Console& console, Workspace& ws, std::string& target) {
   ws.filePath = choice->path;
   console.printText(" Save ready .");
   console.pause(2);
+  return true;
 }
 
 }  // namespace
 
-void saveFile(Console& console, Workspace& ws) {
+bool saveFile(Console& console, Workspace& ws) {
   armTrap(ws, Trap::FileTrap);
-  runTellingFailures("save", [&](std::string& target) { saveChosenFile(console, ws, target); });
+  bool written = false;
+  runTellingFailures("save",
+                     [&](std::string& target) { written = saveChosenFile(console, ws, target); });
+  return written;
 }
 
 }  // namespace tallimor

@@ -76,10 +76,12 @@ std::vector<HelpPage> programHelpPages() {
 
  The program does not keep track of changes, so New, Open and the exit
  always ask first:  "Save it now? Y/N/C(cancel)"
-   Y    the Save screen first; New, Open or the exit follow when it returns
+   Y    the Save screen first; New, Open or the exit follow once it has
+        written the file
    N    go on without saving
    C    or any other key: nothing happens and the list stays as it is
- If the save fails with "File I/O Error.", New or the exit do not follow.)~")},
+ When that save writes nothing (Enter alone, a name too long, an overwrite
+ refused) or fails with "File I/O Error.", the list stays, nothing follows.)~")},
 
       {"Opening a file", helpLines(R"~(
  File menu "2", after the question about saving:

@@ -66,23 +66,17 @@ void fileMenu(Console& console, Workspace& ws, const MainLoopScreens& screens) {
 
   std::string key = console.readKey();
   if (key == "1") {
-    SaveAnswer answer = askToSave(console);
-    if (answer == SaveAnswer::Cancel) return;
-    if (answer == SaveAnswer::Yes) runScreen(screens.saveFile, console, ws);
-    newFile(ws);
+    if (askAndSaveFirst(console, ws, screens.saveFile)) newFile(ws);
   } else if (key == "2") {
     runScreen(screens.openFile, console, ws);
   } else if (key == "3") {
-    runScreen(screens.saveFile, console, ws);
+    if (screens.saveFile) screens.saveFile(console, ws);
   } else if (key == "4") {
     runScreen(screens.printingMenu, console, ws);
   } else if (key == "5") {
     console.runShell("TM15_H.EXE");
   } else if (key == "7") {
-    SaveAnswer answer = askToSave(console);
-    if (answer == SaveAnswer::Cancel) return;
-    if (answer == SaveAnswer::Yes) runScreen(screens.saveFile, console, ws);
-    exitScreen(console);
+    if (askAndSaveFirst(console, ws, screens.saveFile)) exitScreen(console);
   }
   // Esc, "6" and every other key return to the main screen.
 }

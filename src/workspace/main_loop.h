@@ -15,6 +15,10 @@ namespace tallimor {
 
 // A screen entered from the main loop.
 using Screen = std::function<void(Console&, Workspace&)>;
+// The Save screen: true when it wrote the list into a file, false when it
+// returned having written nothing (an empty or too long name, a refused
+// overwrite).
+using SaveScreen = std::function<bool(Console&, Workspace&)>;
 // A trap's handling of a failure code.
 using TrapHandler = std::function<void(Console&, Workspace&, int code)>;
 
@@ -25,7 +29,7 @@ struct MainLoopScreens {
   Screen dataScanning;
   Screen sumUpInteractive;
   Screen openFile;
-  Screen saveFile;
+  SaveScreen saveFile;
   Screen printingMenu;
   // The offer to reload an emergency file, run once before the first pass.
   Screen offerRestore;

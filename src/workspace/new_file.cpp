@@ -32,4 +32,17 @@ SaveAnswer askToSave(Console& console) {
   return SaveAnswer::Cancel;
 }
 
+bool askAndSaveFirst(Console& console, Workspace& ws,
+                     const std::function<bool(Console&, Workspace&)>& save) {
+  switch (askToSave(console)) {
+    case SaveAnswer::No:
+      return true;
+    case SaveAnswer::Yes:
+      return save && save(console, ws);
+    case SaveAnswer::Cancel:
+      break;
+  }
+  return false;
+}
+
 }  // namespace tallimor

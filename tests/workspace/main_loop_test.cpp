@@ -146,7 +146,7 @@ TEST(FileMenu, NewAsksFirstAndKeepsTheListUnlessAnsweredYesOrNo) {
                  Case{kKeyEnter, 2, 0}, Case{' ', 2, 0}, Case{kKeyEsc, 2, 0}}) {
     ProgramRun run;
     int saves = 0;
-    run.screens.saveFile = [&](Console&, Workspace&) { ++saves; };
+    run.screens.saveFile = [&](Console&, Workspace&) { return ++saves > 0; };
     run.device.line("1").line("2").line("file").key('1');
     run.device.key(c.answer);
     run.mainLoop();
@@ -181,7 +181,7 @@ TEST(FileMenu, ExitAsksThenShowsTheExitScreenAndPlaysTheClosingTune) {
 TEST(FileMenu, AFailedSaveStopsTheNewOrExitThatWasToFollow) {
   for (int key : {int{'1'}, int{'7'}}) {
     ProgramRun run;
-    run.screens.saveFile = [](Console&, Workspace& ws) {
+    run.screens.saveFile = [](Console&, Workspace& ws) -> bool {
       armTrap(ws, Trap::FileTrap);
       throw Failure(kDiskFull);
     };
@@ -203,7 +203,7 @@ TEST(FileMenu, AFailedSaveStopsTheNewOrExitThatWasToFollow) {
 TEST(FileMenu, ExitAnsweredYesSavesThenEnds) {
   ProgramRun run;
   int saves = 0;
-  run.screens.saveFile = [&](Console&, Workspace&) { ++saves; };
+  run.screens.saveFile = [&](Console&, Workspace&) { return ++saves > 0; };
   run.device.line("file").key('7').key('Y');
   std::optional<ProgramEnd> end = run.mainLoop();
   ASSERT_TRUE(end.has_value());
