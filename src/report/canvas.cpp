@@ -13,7 +13,24 @@ int pangoUnits(double points) { return static_cast<int>(points * PANGO_SCALE); }
 }  // namespace
 
 void releaseDrawingLibraries() {
+  // Pango sorts fonts in a thread of its own, whose last job can hold the
+  // font map, and with it cairo's fonts, a moment after the default is let
+  // go; cairo's caches may be reset only once no font is alive, so this
+  // waits for the font map's end, and keeps the caches should it not come.
+  GWeakRef fontMap;
+  g_weak_ref_init(&fontMap, pango_cairo_font_map_get_default());
   pango_cairo_font_map_set_default(nullptr);
+  bool ended = false;
+  for (int wait = 0; wait < 200 && !ended; ++wait) {
+    GObject* alive = static_cast<GObject*>(g_weak_ref_get(&fontMap));
+    ended = alive == nullptr;
+    if (alive != nullptr) {
+      g_object_unref(alive);
+      g_usleep(5000);
+    }
+  }
+  g_weak_ref_clear(&fontMap);
+  if (!ended) return;
   cairo_debug_reset_static_data();
   FcFini();
 }

@@ -17,7 +17,7 @@ int runReportProgram(const std::vector<std::string>& args) {
   const std::string program = helperProgramPath(kReportProgram);
   if (program.empty()) {
     throw ToolError{"report: the report part is not installed (" + std::string(kReportProgram) +
-                    " is missing)"};
+                    " is missing; it comes in the package " + kReportPackage + ")"};
   }
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));

@@ -9,6 +9,8 @@ namespace tallimor {
 
 // The report program's name, as it is installed beside the tool's helpers.
 inline constexpr const char* kReportProgram = "tallimor-report";
+// The package that installs it, where the distribution packages Tallimor.
+inline constexpr const char* kReportPackage = "tallimor-report";
 
 // Runs the report program with the tool's arguments (the command "report"
 // first) on the tool's own standard input, output and error, and returns its

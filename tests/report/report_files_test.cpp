@@ -330,7 +330,7 @@ TEST_F(Report, WithoutTheReportProgramTheCommandSaysSoInOneLine) {
                                          dir.file("m.pdf") + "' 2>&1; echo status $?");
   EXPECT_EQ(line,
             "tallimor-tool: report: the report part is not installed (tallimor-report is "
-            "missing)\nstatus 1\n");
+            "missing; it comes in the package tallimor-report)\nstatus 1\n");
 }
 
 }  // namespace
