@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <condition_variable>
@@ -93,6 +94,15 @@ class PtySession {
     }
   }
 
+  // From now on the terminal takes the program's output no faster than the
+  // rate (bytes per second), as a serial line would; 0 takes it at once.
+  void throttle(int bytesPerSecond) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    rate_ = bytesPerSecond;
+    throttledSince_ = Clock::now();
+    takenSince_ = 0;
+  }
+
   // How many bytes the program has written so far.
   std::size_t size() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -152,7 +162,18 @@ class PtySession {
     Clock::time_point at;
   };
 
-  // The reader thread: takes every byte as soon as the program writes it.
+  // How many bytes the terminal may take now: all it can while unthrottled,
+  // else what the rate allows since the throttle began.
+  std::size_t allowance(std::size_t most) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (rate_ <= 0) return most;
+    const double seconds = std::chrono::duration<double>(Clock::now() - throttledSince_).count();
+    const auto due = static_cast<std::int64_t>(seconds * rate_) - takenSince_;
+    return due <= 0 ? 0 : std::min(most, static_cast<std::size_t>(due));
+  }
+
+  // The reader thread: takes every byte as soon as the program writes it,
+  // or as fast as the throttle lets it.
   void readAll() {
     char buffer[65536];
     for (;;) {
@@ -163,7 +184,12 @@ class PtySession {
       pollfd input{master_, POLLIN, 0};
       const int ready = poll(&input, 1, 20);
       if (ready <= 0) continue;
-      const ssize_t got = read(master_, buffer, sizeof buffer);
+      const std::size_t most = allowance(sizeof buffer);
+      if (most == 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        continue;
+      }
+      const ssize_t got = read(master_, buffer, most);
       const Clock::time_point now = Clock::now();
       std::lock_guard<std::mutex> lock(mutex_);
       if (got <= 0) {
@@ -173,6 +199,7 @@ class PtySession {
         break;
       }
       output_.append(buffer, static_cast<std::size_t>(got));
+      takenSince_ += got;
       arrivals_.push_back({output_.size(), now});
       changed_.notify_all();
     }
@@ -188,6 +215,9 @@ class PtySession {
   std::vector<Arrival> arrivals_;
   bool closed_ = false;
   bool stop_ = false;
+  int rate_ = 0;
+  Clock::time_point throttledSince_;
+  std::int64_t takenSince_ = 0;
 };
 
 // A fresh working directory for one program run, removed afterwards.
@@ -215,6 +245,12 @@ inline std::string programUnderTest() {
   const char* named = std::getenv("TALLIMOR_BENCH_PROGRAM");
   return named != nullptr && *named != '\0' ? std::string(named)
                                             : std::string(TALLIMOR_BUILD_DIR "/tallimor");
+}
+
+// Seconds since the epoch, the clock of strace's -ttt.
+inline double epochSeconds() {
+  using namespace std::chrono;
+  return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
 // The processes started by the process (its threads' children).

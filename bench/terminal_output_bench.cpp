@@ -19,6 +19,7 @@
 namespace {
 
 using tallimor::bench::Clock;
+using tallimor::bench::epochSeconds;
 using tallimor::bench::PtySession;
 using tallimor::bench::reachMainScreen;
 using tallimor::bench::ScratchDirectory;
@@ -169,12 +170,6 @@ std::vector<double> terminalWrites(const std::string& traceFile) {
     }
   }
   return moments;
-}
-
-// Seconds since the epoch, the clock of strace's -ttt.
-double epochSeconds() {
-  using namespace std::chrono;
-  return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
 void BM_TerminalWritesPerFrame(benchmark::State& state) {

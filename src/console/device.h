@@ -28,6 +28,11 @@ class Device {
   // false the key stays queued for the next call. nullopt on timeout.
   virtual std::optional<int> waitKey(int timeoutMs, bool consume) = 0;
 
+  // True when a key has already come that no wait has read yet: a frame
+  // shown now would be replaced at once. A key it finds is kept for the
+  // next wait, as one a pause peeked at is.
+  virtual bool keysPending() { return false; }
+
   // Milliseconds on a clock that never goes back.
   virtual std::int64_t monotonicMs() = 0;
 

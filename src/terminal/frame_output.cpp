@@ -1,98 +1,51 @@
-// The gathering of a frame's output through a pipe.
+// The descriptor ncurses writes to, and the end of its first state.
 #include "terminal/frame_output.h"
 
+#include <curses.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
-
-#include <cerrno>
-
-#include "system/close_on_exec_pipe.h"
-#include "system/pipe_capacity.h"
 
 namespace tallimor {
 namespace {
 
-// Far more than the largest frame (every cell with its own position, both
-// colours and three bytes of UTF-8), so ncurses never waits on a full pipe.
-constexpr int kPipeBytes = 256 * 1024;
-
-void closeIfOpen(int fd) {
-  if (fd >= 0) close(fd);
+// Points the descriptor at what the other one names, still closed in any
+// program this one starts.
+bool pointAt(int from, int descriptor) {
+#ifdef __linux__
+  return dup3(from, descriptor, O_CLOEXEC) >= 0;
+#else
+  return dup2(from, descriptor) >= 0 && fcntl(descriptor, F_SETFD, FD_CLOEXEC) == 0;
+#endif
 }
 
 }  // namespace
 
 FrameOutput::FrameOutput(int terminal) {
-  terminal_ = fcntl(terminal, F_DUPFD_CLOEXEC, 3);
   ncurses_ = fcntl(terminal, F_DUPFD_CLOEXEC, 3);
-  if (terminal_ < 0 || ncurses_ < 0) return;
+  if (ncurses_ < 0) return;
   stream_ = fdopen(ncurses_, "w");
-  if (stream_ == nullptr) return;
-  int ends[2];
-  if (closeOnExecPipe(ends) != 0) return;
-  if (!growPipe(ends[1], kPipeBytes) || fcntl(ends[0], F_SETFL, O_NONBLOCK) != 0) {
-    close(ends[0]);
-    close(ends[1]);
-    return;
+  if (stream_ == nullptr) {
+    close(ncurses_);
+    ncurses_ = -1;
   }
-  pipeRead_ = ends[0];
-  pipeWrite_ = ends[1];
 }
 
 FrameOutput::~FrameOutput() {
-  if (stream_ != nullptr) {
-    std::fclose(stream_);
-  } else {
-    closeIfOpen(ncurses_);
-  }
-  closeIfOpen(terminal_);
-  closeIfOpen(pipeRead_);
-  closeIfOpen(pipeWrite_);
+  if (stream_ != nullptr) std::fclose(stream_);
 }
 
-void FrameOutput::sendFrame(const std::function<void()>& update) {
-  if (pipeWrite_ < 0) {
-    update();
-    return;
+void FrameOutput::gatherWholeFrames() {
+  if (stream_ == nullptr) return;
+  const int terminal = fcntl(ncurses_, F_DUPFD_CLOEXEC, 3);
+  const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (terminal >= 0 && nowhere >= 0 && pointAt(nowhere, ncurses_)) {
+    // What the end sends (leaving the alternate screen, the shell's modes)
+    // goes nowhere; the first refresh sends the way back in.
+    endwin();
+    pointAt(terminal, ncurses_);
   }
-  // A stop (Ctrl-Z) or a resize handled while the descriptor is the pipe
-  // would send its own output there, or ask the pipe for the terminal's
-  // size: both wait until the frame is out.
-  sigset_t held;
-  sigset_t before;
-  sigemptyset(&held);
-  sigaddset(&held, SIGTSTP);
-  sigaddset(&held, SIGWINCH);
-  sigprocmask(SIG_BLOCK, &held, &before);
-  const bool gathering = dup2(pipeWrite_, ncurses_) >= 0;
-  update();
-  if (gathering) dup2(terminal_, ncurses_);
-  frame_.clear();
-  char buffer[16384];
-  for (;;) {
-    const ssize_t got = read(pipeRead_, buffer, sizeof buffer);
-    if (got > 0) {
-      frame_.append(buffer, static_cast<std::size_t>(got));
-    } else if (got < 0 && errno == EINTR) {
-      continue;
-    } else {
-      break;
-    }
-  }
-  writeToTerminal();
-  sigprocmask(SIG_SETMASK, &before, nullptr);
-}
-
-void FrameOutput::writeToTerminal() {
-  std::size_t sent = 0;
-  while (sent < frame_.size()) {
-    const ssize_t done = write(terminal_, frame_.data() + sent, frame_.size() - sent);
-    if (done < 0 && errno == EINTR) continue;
-    // A terminal gone away takes no more; the next wait for a key notices.
-    if (done <= 0) return;
-    sent += static_cast<std::size_t>(done);
-  }
+  if (terminal >= 0) close(terminal);
+  if (nowhere >= 0) close(nowhere);
 }
 
 }  // namespace tallimor

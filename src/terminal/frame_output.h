@@ -1,22 +1,21 @@
-// The descriptor ncurses writes the terminal's output to. ncurses sends what
-// it has after every cursor move, so a frame would leave in dozens of small
-// writes (each its own packet over SSH). While a frame is sent, the
-// descriptor points into a pipe instead; afterwards everything gathered goes
-// to the terminal in one write. Between frames it is the terminal itself,
-// so ncurses' mode changes and size queries reach the terminal as ever.
+// The descriptor ncurses writes the terminal's output to, and how a frame
+// leaves in one write. ncurses gathers what a refresh sends in a buffer of
+// its own (room for every cell of the screen it started with, colours and
+// moves included) and writes it when the refresh is done. In the state a
+// new screen starts in, though, it also writes after every cursor move, so
+// a frame would leave in dozens of small writes (each its own packet over
+// SSH). A screen that was once ended and resumed no longer does: the one
+// end at start-up sends its output nowhere, through a descriptor of ncurses'
+// own that can point elsewhere for that moment.
 #pragma once
 
 #include <cstdio>
-#include <functional>
-#include <string>
 
 namespace tallimor {
 
 class FrameOutput {
  public:
-  // A descriptor of its own for the terminal (standard output), and the
-  // pipe; without a pipe large enough for any frame, output goes straight
-  // to the terminal.
+  // A descriptor of its own for the terminal (standard output).
   explicit FrameOutput(int terminal = 1);
   ~FrameOutput();
   FrameOutput(const FrameOutput&) = delete;
@@ -25,20 +24,14 @@ class FrameOutput {
   // The stream to give ncurses (newterm); nullptr when there is none.
   FILE* stream() const { return stream_; }
 
-  // Runs the update (a refresh) with ncurses' output gathered, then sends
-  // what it wrote in one write.
-  void sendFrame(const std::function<void()>& update);
+  // Called once, right after newterm on stream(): ends the new screen with
+  // its output sent nowhere, so that the next refresh resumes it and every
+  // refresh from then on leaves in one write.
+  void gatherWholeFrames();
 
  private:
-  // Writes the gathered frame to the terminal, through interruptions.
-  void writeToTerminal();
-
-  int terminal_ = -1;  // the terminal, kept to point ncurses' descriptor back
-  int ncurses_ = -1;   // the descriptor ncurses writes to
-  int pipeRead_ = -1;
-  int pipeWrite_ = -1;
+  int ncurses_ = -1;  // the descriptor ncurses writes to
   FILE* stream_ = nullptr;
-  std::string frame_;
 };
 
 }  // namespace tallimor

@@ -22,6 +22,7 @@
 #include "console/code_page.h"
 #include "console/failure.h"
 #include "console/keys.h"
+#include "system/close_on_exec_pipe.h"
 #include "system/process_ties.h"
 #include "terminal/colour_map.h"
 #include "terminal/frame_output.h"
@@ -43,7 +44,65 @@ TerminalRescue rescue;
 
 volatile sig_atomic_t hangupSignal = 0;
 
-void onHangup(int signal) { hangupSignal = signal; }
+// The pipe a signal handler writes a byte to, so that a wait for a key
+// wakes for it at once, however late in the wait it comes.
+int wakeRead = -1;
+int wakeWrite = -1;
+
+void wakeWaiter() {
+  const int saved = errno;
+  if (wakeWrite >= 0) {
+    ssize_t ignored = write(wakeWrite, "", 1);
+    (void)ignored;
+  }
+  errno = saved;
+}
+
+void onHangup(int signal) {
+  hangupSignal = signal;
+  wakeWaiter();
+}
+
+// ncurses' own resize handler, which the wake is added to.
+struct sigaction ncursesResize {};
+
+void onResize(int signal, siginfo_t* info, void* context) {
+  if ((ncursesResize.sa_flags & SA_SIGINFO) != 0) {
+    if (ncursesResize.sa_sigaction != nullptr) ncursesResize.sa_sigaction(signal, info, context);
+  } else if (ncursesResize.sa_handler != SIG_DFL && ncursesResize.sa_handler != SIG_IGN) {
+    ncursesResize.sa_handler(signal);
+  }
+  wakeWaiter();
+}
+
+// Opens the wake pipe, both ends never blocking.
+void openWakePipe() {
+  int ends[2];
+  if (closeOnExecPipe(ends) != 0) return;
+  if (fcntl(ends[0], F_SETFL, O_NONBLOCK) != 0 || fcntl(ends[1], F_SETFL, O_NONBLOCK) != 0) {
+    close(ends[0]);
+    close(ends[1]);
+    return;
+  }
+  wakeRead = ends[0];
+  wakeWrite = ends[1];
+}
+
+// Takes every wake byte out of the pipe.
+void drainWakePipe() {
+  char bytes[64];
+  while (read(wakeRead, bytes, sizeof bytes) > 0) {
+  }
+}
+
+// A resize wakes the wait for a key too; ncurses still notes it first.
+void wakeOnResize() {
+  if (sigaction(SIGWINCH, nullptr, &ncursesResize) != 0) return;
+  struct sigaction resize = ncursesResize;
+  resize.sa_sigaction = onResize;
+  resize.sa_flags |= SA_SIGINFO;
+  sigaction(SIGWINCH, &resize, nullptr);
+}
 
 // A hang-up or a stop request while printing ends the run as soon as the
 // printer has given up its job, as it would at the next key.
@@ -160,6 +219,7 @@ TerminalDevice::TerminalDevice() : shown_(std::make_unique<TextScreen>()) {
   std::setlocale(LC_ALL, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   rescue.armed = tcgetattr(STDIN_FILENO, &rescue.original) == 0;
+  if (wakeRead < 0) openWakePipe();
   installSignalHandlers();
   set_escdelay(25);
   FILE* output = output_.stream() != nullptr ? output_.stream() : stdout;
@@ -169,6 +229,7 @@ TerminalDevice::TerminalDevice() : shown_(std::make_unique<TextScreen>()) {
                  type != nullptr ? type : "");
     std::exit(1);
   }
+  wakeOnResize();
   active_ = true;
   printer_.stopWhen([] { return hangupSignal != 0; });
   cbreak();
@@ -191,6 +252,7 @@ TerminalDevice::TerminalDevice() : shown_(std::make_unique<TextScreen>()) {
   // ncurses would stop after every row of a frame to look for typed keys,
   // sending what it has so far each time; a frame goes out in one write.
   typeahead(-1);
+  output_.gatherWholeFrames();
   appendCapability("sgr0");
   appendCapability("cnorm");
   appendCapability("rmkx");
@@ -256,7 +318,7 @@ void TerminalDevice::drawTooSmallNotice() {
   }
   std::string size = std::to_string(COLS) + "x" + std::to_string(LINES) + " now";
   if (row < LINES) mvaddnstr(row, 0, size.c_str(), COLS);
-  output_.sendFrame([] { refresh(); });
+  refresh();
 }
 
 void TerminalDevice::draw() {
@@ -281,7 +343,7 @@ void TerminalDevice::draw() {
   int cursorRow = screen.row() - 1;
   if (cursorRow >= rows) cursorRow = rows - 1;
   move(cursorRow, screen.column() - 1);
-  output_.sendFrame([] { refresh(); });
+  refresh();
 }
 
 void TerminalDevice::present(const TextScreen& screen) {
@@ -332,37 +394,57 @@ int TerminalDevice::decodeUtf8(int lead) {
   return byte ? *byte : kKeyUnknown;
 }
 
+TerminalDevice::Input TerminalDevice::awaitInput(int waitMs) {
+  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
+  const int ready = poll(watched, wakeRead >= 0 ? 2 : 1, waitMs);
+  // A signal ncurses handles (a resize, a stop and fg) leaves it something
+  // to give or to put right at its next read.
+  if (ready < 0) return errno == EINTR ? Input::Woken : Input::None;
+  if (ready == 0) return Input::None;
+  if (watched[1].revents != 0) drainWakePipe();
+  const short events = watched[0].revents;
+  if ((events & POLLIN) != 0) return (events & POLLHUP) != 0 ? Input::LastBytes : Input::Bytes;
+  // A closed terminal has nothing left to read.
+  if ((events & (POLLHUP | POLLERR | POLLNVAL)) != 0) throw InputExhausted{};
+  return watched[1].revents != 0 ? Input::Woken : Input::None;
+}
+
+int TerminalDevice::nextInput(int waitMs) {
+  if (ncursesHolds_) {
+    // What ncurses has read already is not seen by a wait on the terminal.
+    ncursesHolds_ = false;
+    timeout(0);
+    const int held = getch();
+    if (held != ERR) return held;
+  }
+  const Input input = awaitInput(waitMs);
+  if (input == Input::None) return ERR;
+  // Bytes are waiting, so reading cannot block; a wake only lets ncurses
+  // give the resize it noted.
+  timeout(input == Input::Woken ? 0 : -1);
+  const int c = getch();
+  if (c == ERR && input == Input::LastBytes) throw InputExhausted{};
+  if (c == ERR && input == Input::Bytes && ++unreadableBytes_ > 100) throw InputExhausted{};
+  if (c != ERR) unreadableBytes_ = 0;
+  return c;
+}
+
 std::optional<int> TerminalDevice::readTerminalKey(int timeoutMs) {
   const std::int64_t deadline = monotonicMs() + timeoutMs;
-  int instantFailures = 0;
-  for (;;) {
+  for (bool first = true;; first = false) {
     if (hangupSignal != 0) throw InputExhausted{};
-    // Wake now and then to notice a hang-up even while waiting without limit.
-    int wait = 250;
+    // Without a limit the wait is for input or a signal alone: nothing wakes
+    // the program while nobody types. A limit of 0 still looks once.
+    int wait = -1;
     if (timeoutMs >= 0) {
-      std::int64_t left = deadline - monotonicMs();
-      if (left <= 0) return std::nullopt;
-      if (left < wait) wait = static_cast<int>(left);
+      const std::int64_t left = deadline - monotonicMs();
+      if (left <= 0 && !first) return std::nullopt;
+      wait = left > 0 ? static_cast<int>(left) : 0;
     }
-    timeout(wait);
-    const std::int64_t asked = monotonicMs();
-    int c = getch();
-    if (c == ERR) {
-      // A wait that ran out is normal; a closed terminal answers at once,
-      // again and again.
-      pollfd input{STDIN_FILENO, POLLIN, 0};
-      if (poll(&input, 1, 0) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
-        throw InputExhausted{};
-      }
-      if (wait > 0 && monotonicMs() - asked < wait / 2) {
-        if (++instantFailures > 100) throw InputExhausted{};
-      } else {
-        instantFailures = 0;
-      }
-      continue;
-    }
-    instantFailures = 0;
+    const int c = nextInput(wait);
+    if (c == ERR) continue;
     if (c == KEY_RESIZE) {
+      ncursesHolds_ = true;
       erase();
       handAll_ = true;
       draw();
@@ -378,7 +460,8 @@ std::optional<int> TerminalDevice::readTerminalKey(int timeoutMs) {
     }
     if (c == kKeyEsc) {
       // Esc is a key of its own unless a sequence follows it at once; a key
-      // typed ahead behind it stays queued.
+      // typed ahead behind it stays queued, with ncurses.
+      ncursesHolds_ = true;
       timeout(0);
       int next = getch();
       if (next != '[' && next != 'O') {
@@ -387,10 +470,15 @@ std::optional<int> TerminalDevice::readTerminalKey(int timeoutMs) {
       }
       return keyOfSequence(readUnknownSequence(next));
     }
-    if (c >= 0x80) return decodeUtf8(c);
+    if (c >= 0x80) {
+      ncursesHolds_ = true;
+      return decodeUtf8(c);
+    }
     return translateByte(c);
   }
 }
+
+bool TerminalDevice::keysPending() { return waitKey(0, false).has_value(); }
 
 std::optional<int> TerminalDevice::waitKey(int timeoutMs, bool consume) {
   if (!peeked_) {
@@ -423,13 +511,7 @@ std::tm TerminalDevice::localTime() {
   return local;
 }
 
-void TerminalDevice::beep() {
-  // A pasted line far too long must not ring for every refused key.
-  std::int64_t now = monotonicMs();
-  if (now - lastBeepMs_ < 200) return;
-  lastBeepMs_ = now;
-  ::beep();
-}
+void TerminalDevice::beep() { ::beep(); }
 
 void TerminalDevice::playNotes(const std::vector<Note>& notes) { sound_.play(notes); }
 

@@ -30,6 +30,9 @@ class TerminalDevice : public Device {
 
   void present(const TextScreen& screen) override;
   std::optional<int> waitKey(int timeoutMs, bool consume) override;
+  // True when a key has come that is not read yet: it is taken from the
+  // terminal and kept for the next wait.
+  bool keysPending() override;
   std::int64_t monotonicMs() override;
   std::tm localTime() override;
   void beep() override;
@@ -49,6 +52,14 @@ class TerminalDevice : public Device {
   void handCell(int row, int column, const Cell& cell);
   void drawTooSmallNotice();
   short colourPair(int fg, int bg);
+  // What a wait on the terminal found.
+  enum class Input { None, Bytes, LastBytes, Woken };
+  // Waits up to waitMs (negative: without limit) for bytes from the
+  // terminal or a signal's wake.
+  Input awaitInput(int waitMs);
+  // The next thing ncurses reads (a byte, a key code, a resize), or ERR
+  // when the wait ended without one.
+  int nextInput(int waitMs);
   // Reads one key from the terminal, handling resizes; nullopt on timeout.
   std::optional<int> readTerminalKey(int timeoutMs);
   // Reads the rest of an escape sequence ncurses did not know, after its
@@ -60,6 +71,11 @@ class TerminalDevice : public Device {
 
   // Made before ncurses starts, which writes to it.
   FrameOutput output_;
+  // ncurses may hold input it has read but not given yet (a byte put back,
+  // the rest of a sequence, a resize), which no wait on the terminal sees.
+  bool ncursesHolds_ = false;
+  // Reads that failed in a row although the terminal said bytes were there.
+  int unreadableBytes_ = 0;
   std::unique_ptr<TextScreen> shown_;  // the last frame presented
   std::optional<int> peeked_;
   // The cells ncurses holds, as last handed over; all of them are handed
@@ -76,7 +92,6 @@ class TerminalDevice : public Device {
   int colours_ = 0;
   bool utf8_ = true;
   bool active_ = false;
-  std::int64_t lastBeepMs_ = -1000;
 };
 
 }  // namespace tallimor

@@ -1,12 +1,16 @@
-// A frame's output leaves in one write, whatever ncurses writes for it; the
+// A frame leaves in one write, however many cursor moves ncurses makes for
+// it, and the end at start-up that makes it so reaches no terminal. The
 // terminal is a sequenced-packet socket here, which keeps every write a
-// message of its own.
+// message of its own; ncurses draws on it as on an 80x24 xterm.
 #include "terminal/frame_output.h"
 
+#include <curses.h>
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,8 +19,24 @@ namespace {
 
 class FrameOutputTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends_), 0); }
+  void SetUp() override {
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, ends_), 0);
+    input_ = std::fopen("/dev/null", "r");
+    ASSERT_NE(input_, nullptr);
+    output_ = std::make_unique<FrameOutput>(ends_[0]);
+    ASSERT_NE(output_->stream(), nullptr);
+    // The size comes from the terminal type, not from the test's setting.
+    use_env(FALSE);
+    screen_ = newterm("xterm-256color", output_->stream(), input_);
+    ASSERT_NE(screen_, nullptr);
+  }
   void TearDown() override {
+    if (screen_ != nullptr) {
+      endwin();
+      delscreen(screen_);
+    }
+    output_.reset();
+    std::fclose(input_);
     close(ends_[0]);
     close(ends_[1]);
   }
@@ -24,7 +44,7 @@ class FrameOutputTest : public ::testing::Test {
   // The messages that reached the terminal's other end, one per write.
   std::vector<std::string> writesSeen() {
     std::vector<std::string> messages;
-    char buffer[300000];
+    char buffer[65536];
     for (;;) {
       const ssize_t got = recv(ends_[1], buffer, sizeof buffer, MSG_DONTWAIT);
       if (got <= 0) return messages;
@@ -32,37 +52,42 @@ class FrameOutputTest : public ::testing::Test {
     }
   }
 
-  // Writes the text through the stream's descriptor, as ncurses does.
-  static void writeAsNcurses(const FrameOutput& output, const std::string& text) {
-    ASSERT_EQ(write(fileno(output.stream()), text.data(), text.size()),
-              static_cast<ssize_t>(text.size()));
+  // Draws a frame whose twelve changed rows each need a cursor move of
+  // their own: the letter opens each row's text.
+  static void drawFrame(char letter) {
+    for (int row = 0; row < 24; row += 2) {
+      mvaddstr(row, row, (std::string(1, letter) + " frame, row " + std::to_string(row)).c_str());
+    }
+    refresh();
   }
 
   int ends_[2] = {-1, -1};
+  FILE* input_ = nullptr;
+  std::unique_ptr<FrameOutput> output_;
+  SCREEN* screen_ = nullptr;
 };
 
-TEST_F(FrameOutputTest, AFrameOfManyWritesLeavesInOne) {
-  FrameOutput output(ends_[0]);
-  ASSERT_NE(output.stream(), nullptr);
-  // A frame far larger than a pipe holds by default.
-  const std::string row = "\x1b[5;1H" + std::string(80, 'x');
-  std::string expected;
-  output.sendFrame([&] {
-    for (int i = 0; i < 1000; ++i) {
-      writeAsNcurses(output, row);
-      expected += row;
+TEST_F(FrameOutputTest, EveryFrameLeavesInOneWrite) {
+  output_->gatherWholeFrames();
+  EXPECT_EQ(writesSeen(), std::vector<std::string>{}) << "the end at start-up reaches nothing";
+  for (char letter : {'x', 'y', 'z'}) {
+    drawFrame(letter);
+    const std::vector<std::string> writes = writesSeen();
+    ASSERT_EQ(writes.size(), 1U) << "frame of " << letter;
+    EXPECT_EQ(std::count(writes[0].begin(), writes[0].end(), letter), 12);
+    // The first frame brings the terminal into the program's own screen.
+    if (letter == 'x') {
+      EXPECT_NE(writes[0].find("\x1b[?1049h"), std::string::npos);
     }
-  });
-  EXPECT_EQ(writesSeen(), std::vector<std::string>{expected});
+  }
 }
 
-TEST_F(FrameOutputTest, OutsideAFrameWritesGoStraightToTheTerminal) {
-  FrameOutput output(ends_[0]);
-  ASSERT_NE(output.stream(), nullptr);
-  writeAsNcurses(output, "\x1b[?1049l");
-  output.sendFrame([] {});
-  writeAsNcurses(output, "\x07");
-  EXPECT_EQ(writesSeen(), (std::vector<std::string>{"\x1b[?1049l", "\x07"}));
+TEST_F(FrameOutputTest, OutsideAFrameOutputGoesStraightToTheTerminal) {
+  output_->gatherWholeFrames();
+  drawFrame('x');
+  writesSeen();
+  beep();
+  EXPECT_EQ(writesSeen(), std::vector<std::string>{"\x07"});
 }
 
 }  // namespace
