@@ -14,6 +14,7 @@
 #include "app/command_line.h"
 #include "app/program_location.h"
 #include "console/console.h"
+#include "console/diagnostic_log.h"
 #include "console/failure.h"
 #include "console/helper_program.h"
 #include "console/time_scale.h"
@@ -37,10 +38,10 @@ namespace {
 
 using namespace tallimor;
 
-// The starts in a row that failed before this instance, and the code of the
-// last crash this instance handled itself.
+// The starts in a row that failed before this instance, and the last crash
+// this instance handled itself.
 FailedStarts failedStartsBefore;
-int crashCode = 0;
+Failure crashFailure(0);
 
 std::string startDirectory() {
   char path[PATH_MAX];
@@ -57,9 +58,9 @@ MainLoopScreens programScreens() {
   screens.printingMenu = printingMenu;
   screens.offerRestore = offerRestore;
   screens.startUpDone = markStartedUp;
-  screens.crashTrap = [](Console& c, Workspace& w, int code) {
-    crashCode = code;
-    handleCrash(c, w, code, markListSaved);
+  screens.crashTrap = [](Console& c, Workspace& w, const Failure& failure) {
+    crashFailure = failure;
+    handleCrash(c, w, failure.code, markListSaved);
   };
   return screens;
 }
@@ -87,10 +88,10 @@ int startAfresh(const std::string& executable, const FailedStarts& record) {
 // The crash handling's last step, once the terminal is given back: a fresh
 // instance in this process's place, or the stop when the start has failed
 // at once too often. Returns only with the exit status of a stop.
-int restartOrStop(const ShellSetup& setup, const std::string& executable, int code) {
-  const FailedStarts record = afterCrash(failedStartsBefore, !startedUp(), code);
+int restartOrStop(const std::string& executable, const Failure& failure) {
+  const FailedStarts record = afterCrash(failedStartsBefore, !startedUp(), failure.code);
   if (tooManyFailedStarts(record)) {
-    say(failedStartsMessage(record, setup.driveDirectory));
+    say(failedStartsMessage(record, failure));
     return 1;
   }
   if (isSupervised()) {
@@ -149,7 +150,7 @@ int crashWithTerminal(const ShellSetup& setup, Workspace& ws, int code) {
     terminal.shutdown();
   }
   say(message);
-  return restartWith.empty() ? status : restartOrStop(setup, restartWith, code);
+  return restartWith.empty() ? status : restartOrStop(restartWith, Failure(code));
 }
 
 // How a run of the program ended, when it did not end through ProgramEnd.
@@ -185,14 +186,16 @@ int runOnTerminal(const ShellSetup& setup, Workspace& ws) {
     } catch (const std::exception&) {
       // A failure inside a trap's own handling: no trap is left to take it.
       ending = Ending::TrapFailed;
-      code = currentFailureCode();
+      const Failure failure = currentFailure();
+      code = failure.code;
+      logDiagnostic("trap", failure);
     }
     terminal.shutdown();
   }
   switch (ending) {
     case Ending::Ended:
       say(message);
-      return restartWith.empty() ? status : restartOrStop(setup, restartWith, crashCode);
+      return restartWith.empty() ? status : restartOrStop(restartWith, crashFailure);
     case Ending::WithoutTerminal:
       return isSupervised() ? kExitWithoutTerminal : saveWithoutTerminal(setup, ws);
     case Ending::TrapFailed:

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "system/os_calls.h"
+#include "system/whole_write.h"
 
 namespace tallimor {
 namespace {
@@ -49,18 +50,6 @@ bool haveDirectory(const std::string& path) {
   return osCalls().mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-// Appends the text to the open file in one piece or more.
-bool appendAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t wrote = osCalls().write(fd, text.data() + done, text.size() - done);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    done += static_cast<std::size_t>(wrote);
-  }
-  return true;
-}
-
 }  // namespace
 
 std::string diagnosticLogPath() {
@@ -97,7 +86,8 @@ void logDiagnostic(std::string_view operation, const Failure& failure) noexcept 
       if (fd >= 0) {
         struct stat info {};
         if (osCalls().fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-          appendAll(fd, diagnosticLine(std::time(nullptr), operation, failure) + "\n");
+          const std::string line = diagnosticLine(std::time(nullptr), operation, failure) + "\n";
+          writeAll(fd, line.data(), line.size());
         }
         osCalls().close(fd);
       }

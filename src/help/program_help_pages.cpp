@@ -301,15 +301,15 @@ std::vector<HelpPage> programHelpPages() {
  error ("Print Error .").
  Any other error shows a red screen with its number. The program then saves
  your list into the next free emergency file (TMir 1.TMF, TMir 2.TMF, ...),
- notes date, time and file in "irgent.log", and after a key starts a fresh
- copy of itself.
- The fresh copy starts at the start menu. After "1" it shows "Note from
- Irgent Saving" with the date and time of the crash and the file's name,
- and asks "Load it again? Y/N":
+ notes date, time and file in "irgent.log", and after a key a fresh copy
+ takes the crashed program's place in the same terminal, at the start menu.
+ After "1" it shows "Note from Irgent Saving" with the date and time of the
+ crash and the file's name, and asks "Load it again? Y/N":
    N           the list stays empty; the offer comes again at the next start
    other key   the list is loaded ("Loading ready ."); save it at once under
                a name of your own with File menu "3"
- When the fresh copy ends, the program that crashed ends with it.
+ Nothing of the crashed program stays running. A start that fails three
+ times running stops instead, naming the file or directory and the reason.
  A small supervising process holds your list where no fault can reach it:
  if the program dies or its terminal is closed, it saves the list all the
  same, and the next start offers it.)~")},

@@ -4,18 +4,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
-#include "files/settings_file.h"
-#include "recovery/crash_files.h"
 #include "system/os_calls.h"
 
 namespace tallimor {
 namespace {
 
-// What keeps the program from using the file at the path, or "" when
-// nothing does (also when there is no file: it is then made).
+// What the path is when it is no file the program can use, or "" when it
+// is one (also when there is no file: it is then made).
 std::string problemWith(const std::string& path) {
   struct stat info {};
   if (osCalls().lstat(path.c_str(), &info) != 0) return "";
@@ -58,23 +58,31 @@ FailedStarts afterCrash(const FailedStarts& before, bool duringStartUp, int code
 
 bool tooManyFailedStarts(const FailedStarts& record) { return record.count >= kFailedStartsLimit; }
 
-std::optional<FileInTheWay> fileInTheWay(const std::string& startDirectory) {
-  for (const std::string& path : {crashFlagPath(startDirectory), emergencyLogPath(startDirectory),
-                                  settingsFilePath(startDirectory)}) {
-    std::string problem = problemWith(path);
-    if (!problem.empty()) return FileInTheWay{path, problem};
+std::string failedStartsMessage(const FailedStarts& record, const Failure& failure) {
+  const std::string line = "Tallimor stopped: its start failed " + std::to_string(record.count) +
+                           " times running (failure code " + std::to_string(record.code) + ")";
+  const std::string& path = failure.path;
+  if (path.empty()) return line + "; it is not restarted again.";
+  if (failure.error == 0) {
+    // Refused by the program's own check: the path is no file it can use.
+    const std::string problem = problemWith(path);
+    if (problem.empty()) return line + "; \"" + path + "\" could not be used.";
+    return line + "; \"" + path + "\" is in the way, " + problem +
+           ": move it aside and start again.";
   }
-  return std::nullopt;
-}
-
-std::string failedStartsMessage(const FailedStarts& record, const std::string& startDirectory) {
-  std::string line = "Tallimor stopped: its start failed " + std::to_string(record.count) +
-                     " times running (failure code " + std::to_string(record.code) + ")";
-  if (const std::optional<FileInTheWay> found = fileInTheWay(startDirectory)) {
-    return line + "; \"" + found->path + "\" is in the way, " + found->problem +
-           " where the program keeps a file of its own: move it aside and start again.";
+  const std::string reason = std::strerror(failure.error);
+  struct stat info {};
+  if (osCalls().lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
+    // The file was to be made: its directory refused it.
+    const std::size_t slash = path.find_last_of('/');
+    const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
+    const std::string name = path.substr(slash + 1);
+    if (slash != std::string::npos) {
+      return line + "; it could not make \"" + name + "\" in the directory \"" + directory +
+             "\": " + reason + ".";
+    }
   }
-  return line + "; it is not restarted again.";
+  return line + "; \"" + path + "\": " + reason + ".";
 }
 
 std::string restartExecutable(const ShellSetup& setup) {

@@ -9,10 +9,10 @@
 // such failure stops the program instead of restarting it.
 #pragma once
 
-#include <optional>
 #include <string>
 
 #include "console/command_interpreter.h"
+#include "console/failure.h"
 
 namespace tallimor {
 
@@ -45,18 +45,12 @@ FailedStarts afterCrash(const FailedStarts& before, bool duringStartUp, int code
 // Whether the record calls for the stop rather than a restart.
 bool tooManyFailedStarts(const FailedStarts& record);
 
-// The program's own file in the start directory that stands in the way of
-// a start (the crash flag file, the emergency log, the settings file): the
-// first that is there but is no regular file this user may read and write,
-// with what is wrong with it; nothing when all of them can be used.
-struct FileInTheWay {
-  std::string path;
-  std::string problem;
-};
-std::optional<FileInTheWay> fileInTheWay(const std::string& startDirectory);
-
-// The line the stop leaves on standard error.
-std::string failedStartsMessage(const FailedStarts& record, const std::string& startDirectory);
+// The line the stop leaves on standard error: the count and the code, and
+// what the failure that ended the last start was met on, with the system's
+// reason. A file that could not be made names its directory, which refused
+// it (one the user may not write, say); a path that is no regular file is
+// named as being in the way.
+std::string failedStartsMessage(const FailedStarts& record, const Failure& failure);
 
 // The program's own executable, found as the command interpreter finds it.
 std::string restartExecutable(const ShellSetup& setup);

@@ -19,8 +19,9 @@ using Screen = std::function<void(Console&, Workspace&)>;
 // returned having written nothing (an empty or too long name, a refused
 // overwrite).
 using SaveScreen = std::function<bool(Console&, Workspace&)>;
-// A trap's handling of a failure code.
-using TrapHandler = std::function<void(Console&, Workspace&, int code)>;
+// A trap's handling of a failure: its code, and its errno and path when the
+// system reported it.
+using TrapHandler = std::function<void(Console&, Workspace&, const Failure& failure)>;
 
 // The screens and traps that the higher layers supply. A screen left empty
 // returns at once, as File menu "6" does.
@@ -49,7 +50,8 @@ void mainLoopPass(Console& console, Workspace& ws, const MainLoopScreens& screen
 
 // Hands a failure to the trap in force; returns when the program continues
 // at MainLoopTop.
-void handleFailure(Console& console, Workspace& ws, const MainLoopScreens& screens, int code);
+void handleFailure(Console& console, Workspace& ws, const MainLoopScreens& screens,
+                   const Failure& failure);
 
 // The failure code of the exception being handled: a Failure's own code, or
 // the code an unexpected C++ exception stands for (out of memory, out of

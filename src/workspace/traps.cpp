@@ -27,10 +27,11 @@ void fileTrap(Console& console) {
 
 }  // namespace
 
-void handleFailure(Console& console, Workspace& ws, const MainLoopScreens& screens, int code) {
+void handleFailure(Console& console, Workspace& ws, const MainLoopScreens& screens,
+                   const Failure& failure) {
   switch (ws.trapInForce) {
     case Trap::InputTrap:
-      inputTrap(ws, code);
+      inputTrap(ws, failure.code);
       return;
     case Trap::FileTrap:
       fileTrap(console);
@@ -41,12 +42,14 @@ void handleFailure(Console& console, Workspace& ws, const MainLoopScreens& scree
       // everything under the CrashTrap, is a crash.
       break;
   }
+  // The crash screen shows the code alone; the log keeps the reason.
+  logDiagnostic("crash", failure);
   if (screens.crashTrap) {
-    screens.crashTrap(console, ws, code);
+    screens.crashTrap(console, ws, failure);
     return;
   }
-  throw ProgramEnd{
-      1, "Tallimor stopped after an unexpected error (failure code " + std::to_string(code) + ")."};
+  throw ProgramEnd{1, "Tallimor stopped after an unexpected error (failure code " +
+                          std::to_string(failure.code) + ")."};
 }
 
 Failure currentFailure() {
@@ -80,14 +83,14 @@ void runTellingFailures(std::string_view operation,
 
 bool runTrapped(Console& console, Workspace& ws, const MainLoopScreens& screens,
                 const std::function<void()>& step) {
-  int code = 0;
+  Failure failure(0);
   try {
     step();
     return true;
   } catch (const std::exception&) {
-    code = currentFailureCode();
+    failure = currentFailure();
   }
-  handleFailure(console, ws, screens, code);
+  handleFailure(console, ws, screens, failure);
   return false;
 }
 

@@ -217,6 +217,20 @@ TEST(HelpPages, EveryPageOfTheGeneralHelpFits) { expectPagesFit(programHelpPages
 
 TEST(HelpPages, EveryPageOfTheDataEntryHelpFits) { expectPagesFit(entryHelpPages()); }
 
+// The restart puts the fresh copy in the crashed program's place: the page
+// says so, and no longer that the crashed program waits for the copy's end.
+TEST(HelpPages, TheCrashRecoveryPageTellsTheRestartAsItIs) {
+  std::string text;
+  for (const HelpPage& page : programHelpPages()) {
+    if (page.title != "Crash recovery") continue;
+    for (const std::string& line : page.lines) text += line + "\n";
+  }
+  ASSERT_FALSE(text.empty()) << "the page is there";
+  EXPECT_NE(text.find("a fresh copy\n takes the crashed program's place"), std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("ends with it"), std::string::npos) << text;
+}
+
 // Both programs' pages can be turned from the first to the last and back.
 TEST(HelpPages, TheRealPagesTurnToTheLastAndBack) {
   for (const std::vector<HelpPage>& pages : {programHelpPages(), entryHelpPages()}) {

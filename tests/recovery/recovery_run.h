@@ -26,7 +26,9 @@ struct RecoveryDirectory {
 
 struct RecoveryRun : RecoveryDirectory, ProgramRun {
   RecoveryRun() : ProgramRun(ShellSetup{"/opt/tallimor", dir.path()}) {
-    screens.crashTrap = [](Console& c, Workspace& w, int code) { handleCrash(c, w, code); };
+    screens.crashTrap = [](Console& c, Workspace& w, const Failure& failure) {
+      handleCrash(c, w, failure.code);
+    };
     screens.offerRestore = offerRestore;
   }
 

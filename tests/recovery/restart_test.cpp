@@ -1,17 +1,23 @@
-// The count of starts that failed at once, and the file found in the way.
+// The count of starts that failed at once, and the line the stop leaves.
 #include "recovery/restart.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <functional>
-#include <tuple>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
+#include "recovery/recovery_run.h"
+#include "support/os_calls_guard.h"
+#include "support/scoped_variable.h"
 #include "support/temp_dir.h"
 
 namespace tallimor {
@@ -54,37 +60,121 @@ TEST(FailedStarts, TravelToTheFreshInstanceThroughTheEnvironmentOnly) {
   EXPECT_EQ(takeFailedStarts(), FailedStarts{});
 }
 
-TEST(FileInTheWay, IsTheFirstOwnFileThatIsThereButCannotBeUsed) {
-  using Make = std::function<void(const std::string&)>;
-  const std::vector<std::tuple<std::string, Make, std::string>> cases = {
-      {"error.tmi", [](const std::string& p) { std::filesystem::create_directory(p); },
-       "a directory"},
-      {"irgent.log", [](const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }, "a FIFO"},
-      {"line.dll", [](const std::string& p) { ASSERT_EQ(symlink("nowhere", p.c_str()), 0); },
-       "a link that leads nowhere"},
+// The stop's line names what the failure that ended the last start was met
+// on: the directory that refused to have a file made, the file the system
+// refused, or the path that is no file at all.
+TEST(FailedStarts, TheStopNamesWhatTheLastFailureWasMetOnAndWhy) {
+  testing::TempDir dir;
+  std::filesystem::create_directory(dir.file("error.tmi"));
+  ASSERT_EQ(mkfifo(dir.file("irgent.log").c_str(), 0644), 0);
+  ASSERT_EQ(symlink("nowhere", dir.file("line.dll").c_str()), 0);
+  testing::writeBytes(dir.file("TMir 1.TMF"), {});
+  const std::string head = "Tallimor stopped: its start failed 3 times running (failure code ";
+  const std::vector<std::pair<Failure, std::string>> cases = {
+      {Failure(kPermissionDenied, EACCES, dir.file("MARKS.TMF")),
+       "70); it could not make \"MARKS.TMF\" in the directory \"" + dir.path() +
+           "\": " + std::strerror(EACCES) + "."},
+      {Failure(kPathNotFound, ENOENT, dir.file("GONE/MARKS.TMF")),
+       "76); it could not make \"MARKS.TMF\" in the directory \"" + dir.file("GONE") +
+           "\": " + std::strerror(ENOENT) + "."},
+      {Failure(kPermissionDenied, EACCES, dir.file("TMir 1.TMF")),
+       "70); \"" + dir.file("TMir 1.TMF") + "\": " + std::strerror(EACCES) + "."},
+      {Failure(kPathFileAccessError, 0, dir.file("error.tmi")),
+       "75); \"" + dir.file("error.tmi") +
+           "\" is in the way, a directory: move it aside and start again."},
+      {Failure(kPathFileAccessError, 0, dir.file("irgent.log")),
+       "75); \"" + dir.file("irgent.log") +
+           "\" is in the way, a FIFO: move it aside and start again."},
+      {Failure(kPathFileAccessError, 0, dir.file("line.dll")),
+       "75); \"" + dir.file("line.dll") +
+           "\" is in the way, a link that leads nowhere: move it aside and start again."},
+      {Failure(kDeviceIoError), "57); it is not restarted again."},
   };
-  for (const auto& [name, make, problem] : cases) {
-    SCOPED_TRACE(name);
-    testing::TempDir dir;
-    // Ordinary files of the program around it are no trouble.
-    testing::writeBytes(dir.file("error.tmi"), {});
-    testing::writeBytes(dir.file("line.dll"), {});
-    std::filesystem::remove(dir.file(name));
-    make(dir.file(name));
-    const std::optional<FileInTheWay> found = fileInTheWay(dir.path());
-    ASSERT_TRUE(found.has_value());
-    EXPECT_EQ(found->path, dir.file(name));
-    EXPECT_EQ(found->problem, problem);
-    EXPECT_NE(
-        failedStartsMessage({3, 75}, dir.path()).find("\"" + dir.file(name) + "\" is in the way"),
-        std::string::npos);
+  for (const auto& [failure, tail] : cases) {
+    SCOPED_TRACE(failure.path);
+    EXPECT_EQ(failedStartsMessage({3, failure.code}, failure), head + tail);
   }
-  testing::TempDir clean;
-  testing::writeBytes(clean.file("error.tmi"), {});
-  EXPECT_FALSE(fileInTheWay(clean.path()).has_value()) << "missing files are made at the start";
-  EXPECT_EQ(failedStartsMessage({3, 57}, clean.path()),
-            "Tallimor stopped: its start failed 3 times running (failure code 57); it is not "
-            "restarted again.");
+}
+
+// The directory a test makes read-only as an ordinary user meets it: root
+// ignores the permission bits, so the calls that make, rename or remove a
+// name in it are refused here instead.
+std::string readOnlyDirectory;
+
+// True for a path whose name lies directly in the read-only directory.
+bool inReadOnlyDirectory(const char* path) {
+  const std::string name(path);
+  return name.size() > readOnlyDirectory.size() && name.starts_with(readOnlyDirectory + "/") &&
+         name.find('/', readOnlyDirectory.size() + 1) == std::string::npos;
+}
+
+// Refuses as EACCES; returns -1.
+int refused() {
+  errno = EACCES;
+  return -1;
+}
+
+void makeDirectoryReadOnly(const std::string& directory) {
+  readOnlyDirectory = directory;
+  osCalls().open = [](const char* path, int flags, mode_t mode) {
+    struct stat info {};
+    if (inReadOnlyDirectory(path) && (flags & O_CREAT) != 0 && ::lstat(path, &info) != 0) {
+      return refused();
+    }
+    if (std::string(path) == readOnlyDirectory && (flags & O_TMPFILE) == O_TMPFILE) {
+      return refused();
+    }
+    return ::open(path, flags, mode);
+  };
+  osCalls().mkdir = [](const char* path, mode_t mode) {
+    return inReadOnlyDirectory(path) ? refused() : ::mkdir(path, mode);
+  };
+  osCalls().rename = [](const char* from, const char* to) {
+    return inReadOnlyDirectory(from) || inReadOnlyDirectory(to) ? refused() : ::rename(from, to);
+  };
+  osCalls().unlink = [](const char* path) {
+    return inReadOnlyDirectory(path) ? refused() : ::unlink(path);
+  };
+  osCalls().linkat = [](int fromDirectory, const char* from, int toDirectory, const char* to,
+                        int flags) {
+    return inReadOnlyDirectory(to) ? refused()
+                                   : ::linkat(fromDirectory, from, toDirectory, to, flags);
+  };
+}
+
+// A start directory the user may not write: the start fails at once, and
+// the line the stop leaves names that directory and the system's reason.
+TEST(FailedStarts, AReadOnlyStartDirectoryIsNamedWithTheReason) {
+  RecoveryRun run;
+  testing::TempDir state;
+  testing::ScopedVariable stateHome("XDG_STATE_HOME", state.path().c_str());
+  testing::OsCallsGuard guard;
+  makeDirectoryReadOnly(run.dir.path());
+  std::optional<Failure> crashed;
+  run.screens.crashTrap = [&crashed](Console& c, Workspace& w, const Failure& failure) {
+    crashed = failure;
+    handleCrash(c, w, failure.code);
+  };
+  run.device.key('1').key(' ');
+  const std::optional<ProgramEnd> end = run.start();
+
+  ASSERT_TRUE(end.has_value());
+  EXPECT_FALSE(end->restartWith.empty()) << "the crash handling ends in the restart";
+  ASSERT_TRUE(crashed.has_value());
+  EXPECT_EQ(crashed->code, kPermissionDenied);
+  EXPECT_EQ(crashed->error, EACCES);
+  EXPECT_EQ(failedStartsMessage({3, crashed->code}, *crashed),
+            "Tallimor stopped: its start failed 3 times running (failure code 70); it could not "
+            "make \"" +
+                std::filesystem::path(crashed->path).filename().string() +
+                "\" in the directory \"" + run.dir.path() + "\": " + std::strerror(EACCES) + ".");
+  EXPECT_TRUE(testing::namesIn(run.dir.path()).empty()) << "nothing was made there";
+  // The crash screen shows the code alone; the diagnostic log the reason.
+  const testing::Bytes logged = testing::fileBytes(state.file("tallimor/log"));
+  EXPECT_NE(std::string(logged.begin(), logged.end())
+                .find(" crash \"" + crashed->path + "\": " + std::strerror(EACCES) +
+                      " (failure code 70)\n"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ struct StatsRun {
   StatsRun() {
     initialiseWorkspace(ws);
     ws.fileName = "No name";
-    screens.crashTrap = [this](Console&, Workspace& trapped, int code) {
-      crashes.push_back({code, trapped.trapInForce});
+    screens.crashTrap = [this](Console&, Workspace& trapped, const Failure& failure) {
+      crashes.push_back({failure.code, trapped.trapInForce});
     };
   }
 
