@@ -15,6 +15,7 @@
 #include <system_error>
 #include <utility>
 
+#include "console/diagnostic_log.h"
 #include "console/failure.h"
 #include "system/close_on_exec_pipe.h"
 #include "terminal/pdf_printout.h"
@@ -58,6 +59,15 @@ class SigpipeIgnored {
 int lpStatusCode(int status) {
   if (WIFEXITED(status)) return WEXITSTATUS(status) == 0 ? 0 : kDeviceUnavailable;
   return kDeviceIoError;
+}
+
+// Tells the diagnostic log that the printout found no lp to take it, and
+// what prints without one; the screen shows only the code.
+void tellLpMissing(const std::string& lp) {
+  logDiagnostic(
+      "print: lp is not installed (install cups-client, or set TALLIMOR_PRINTER=pdf:FILE to "
+      "print into a PDF file); starting",
+      Failure(kDeviceUnavailable, ENOENT, lp));
 }
 
 }  // namespace
@@ -172,7 +182,9 @@ int PrintSpooler::beginLp() {
   close(job[0]);
   if (devNull >= 0) close(devNull);
   if (child < 0) {
+    const int error = errno;
     close(job[1]);
+    if (error == ENOENT) tellLpMissing(lpProgram_);
     return kDeviceUnavailable;
   }
   lp_ = child;

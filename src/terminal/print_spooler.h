@@ -11,7 +11,9 @@
 // lp's own output goes to /dev/null, so it never writes over the screen.
 // Failures come back as the console's printer codes: 68 when lp cannot be
 // started, refuses the job or the file cannot be opened, 24 when lp takes no
-// bytes or does not finish in time, 57 when writing fails otherwise.
+// bytes or does not finish in time, 57 when writing fails otherwise. An lp
+// that is not installed is told in the diagnostic log, with the pdf:
+// destination that prints without it.
 #pragma once
 
 #include <sys/types.h>

@@ -49,6 +49,7 @@ pid_t startProgram(const std::vector<std::string>& args, ProgramLookup lookup,
   close(report[0]);
   if (got != 0) {
     waitForChild(child);
+    errno = error;
     return -1;
   }
   return child;

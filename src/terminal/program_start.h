@@ -18,7 +18,8 @@ enum class ProgramLookup { Path, SearchPath };
 // Starts args[0] with the arguments args. In the child, prepare runs first
 // (after the fork: async-signal-safe calls only). Returns the child's
 // process number once the program is running; -1 when it could not be
-// started, with any child already reaped.
+// started, with any child already reaped and errno saying why (ENOENT: no
+// such program).
 pid_t startProgram(const std::vector<std::string>& args, ProgramLookup lookup,
                    const std::function<void()>& prepare);
 

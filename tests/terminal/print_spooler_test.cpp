@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "console/failure.h"
+#include "support/scoped_variable.h"
 #include "support/temp_dir.h"
 
 namespace tallimor {
@@ -85,6 +87,31 @@ TEST(PrintSpooler, NoPrinterToReachIsUnavailable) {
   PrintSpooler noLp({}, "tallimor-no-such-lp");
   EXPECT_EQ(noLp.send("x"), kDeviceUnavailable);
   EXPECT_EQ(noLp.endJob(), 0);
+}
+
+// An lp that is not there is told in the diagnostic log, with the setting
+// that prints without it; an lp that is there and refuses tells nothing.
+TEST(PrintSpooler, AMissingLpIsToldInTheDiagnosticLog) {
+  testing::TempDir dir;
+  testing::ScopedVariable stateHome("XDG_STATE_HOME", dir.path().c_str());
+  const std::string log = dir.file("tallimor/log");
+
+  PrintSpooler refusing({}, fakeLp(dir, "exit 1\n"));
+  refusing.send("x");
+  refusing.endJob();
+  EXPECT_FALSE(std::filesystem::exists(log));
+
+  PrintSpooler noLp({}, "tallimor-no-such-lp");
+  // The reason is the failed start's own, not one left over from before.
+  errno = EPERM;
+  EXPECT_EQ(noLp.send("x"), kDeviceUnavailable);
+  const std::string told = fileText(log);
+  EXPECT_TRUE(told.ends_with(
+      " print: lp is not installed (install cups-client, or set TALLIMOR_PRINTER=pdf:FILE to "
+      "print into a PDF file); starting \"tallimor-no-such-lp\": No such file or directory "
+      "(failure code 68)\n"))
+      << told;
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
 }
 
 TEST(PrintSpooler, AFifoIsAPrinterThatNeverMakesTheProgramWait) {
