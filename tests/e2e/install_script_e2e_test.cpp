@@ -31,11 +31,10 @@ TEST(InstallScript, InstallsTheBuildBelowAPrefixThatDoesNotExistYet) {
       runCommand({kInstall, "--prefix", prefix, "--from", TALLIMOR_BUILD_DIR}, {"PATH=" + path});
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output.find("sudo was called"), std::string::npos) << run.output;
-  for (const char* file :
-       {"bin/tallimor", "bin/tallimor-tool", "lib/tallimor/tallimor-help",
-        "lib/tallimor/tallimor-entry-help", "share/man/man1/tallimor.1.gz",
-        "share/man/man1/tallimor-tool.1.gz", "share/doc/tallimor/copyright",
-        "share/doc/tallimor/changelog.gz"}) {
+  for (const char* file : {"bin/tallimor", "bin/tallimor-tool", "lib/tallimor/tallimor-help",
+                           "lib/tallimor/tallimor-entry-help", "share/man/man1/tallimor.1.gz",
+                           "share/man/man1/tallimor-tool.1.gz", "share/doc/tallimor/copyright",
+                           "share/doc/tallimor/changelog.gz"}) {
     EXPECT_TRUE(std::filesystem::exists(prefix + "/" + file)) << file;
   }
   if (!std::filesystem::exists(TALLIMOR_BUILD_DIR "/tallimor-report")) return;
