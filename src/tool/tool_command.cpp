@@ -64,18 +64,30 @@ Commands:
       file and a page comparing their bands. SVG and PNG hold the first
       page. The paper is that of /etc/papersize (A4 when there is none).
       OUT is replaced only once the whole report is written.
-  export FILE.TMF [--csv]
+  export FILE.TMF [--csv] [--decimal-comma]
       The values as text, one a line, each the shortest decimal that imports
       again as the same bits (a value that is not finite, which the program
       never stores, comes out as inf or nan, and import refuses it). --csv
-      puts the header line "value" first.
-  import INPUT -o FILE.TMF
-      Writes a data file of the values of INPUT (text or CSV as export
-      writes them; "-" reads standard input), byte for byte as the program
-      writes one, with no result ("-o -" writes it to standard output). A
-      line that is not a number (or longer than 1024 characters), a value
-      beyond the single range, more than 10000 values or no value at all is
-      refused with its line number, and then no file is written.
+      puts the header line "value" first. --decimal-comma writes "72,5";
+      with --csv the lines are then "n;value" and "1;72,5", the position
+      first, as spreadsheets that write decimal commas read them.
+  import INPUT -o FILE.TMF [--column N|NAME] [--decimal-comma] [--skip-empty]
+      Writes a data file of the values of INPUT ("-" reads standard input),
+      byte for byte as the program writes one, with no result ("-o -" writes
+      it to standard output). INPUT is text or CSV as export writes it, or
+      the CSV a spreadsheet saves: fields separated by commas, semicolons or
+      tabs (as in its first line), perhaps in double quotes, under a header
+      line, which is one where no field is a number. The values are those of
+      the column --column gives (by its number from 1 or its header's name),
+      else of the last column holding a number in the first line of values.
+      Numbers have a decimal point and may group thousands with commas
+      ("1,250.5"); --decimal-comma reads "72,5" and "1.250,5" instead, and
+      with semicolons between fields commas are decimal commas anyway while
+      no point appears. A cell that is not a number (or a line longer than
+      1024 characters), an empty cell (--skip-empty leaves its line out and
+      counts it on standard error), a value beyond the single range, more
+      than 10000 values or no value at all is refused with its line, its
+      field and the form expected, and then no file is written.
 
 The median of an even count is the mean of the two middle values; the
 population standard deviation is divided by the count, the sample one by
@@ -90,26 +102,44 @@ Exit status: 0 on success, 1 when a file cannot be used or the input is
 refused, 2 when the command line is wrong.
 )help";
 
-// The values of the text on an open descriptor, read a block at a time.
-std::vector<float> readValues(int fd, const std::string& name) {
-  ValueImport import(name);
+// The note of the lines an import left out for their empty cells.
+std::string skippedNote(const std::string& name, const std::vector<std::size_t>& lines) {
+  constexpr std::size_t kLinesNamed = 10;
+  std::string note = std::string(kToolName) + ": " + name + ": " + std::to_string(lines.size()) +
+                     (lines.size() == 1 ? " line" : " lines") + " of an empty cell left out (";
+  for (std::size_t i = 0; i < lines.size() && i < kLinesNamed; ++i) {
+    note += (i == 0 ? "line " : ", ") + std::to_string(lines[i]);
+  }
+  return note + (lines.size() > kLinesNamed ? ", ...)" : ")");
+}
+
+// The values of the text on an open descriptor, read a block at a time; the
+// note of the lines left out goes into the run's standard error.
+std::vector<float> readValues(int fd, const std::string& name, const ImportOptions& options,
+                              ToolRun& run) {
+  ValueImport import(name, options);
   std::vector<char> buffer(65536);
   for (;;) {
     const ssize_t got = osCalls().read(fd, buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) throw fileError(name, "read", std::strerror(errno));
-    if (got == 0) return import.finish();
+    if (got == 0) {
+      std::vector<float> values = import.finish();
+      if (!import.skippedLines().empty()) run.err = skippedNote(name, import.skippedLines());
+      return values;
+    }
     import.take(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
   }
 }
 
 // The values of an import's input: a file, or standard input for "-".
-std::vector<float> importInput(const std::string& input) {
-  if (input == "-") return readValues(STDIN_FILENO, "standard input");
+std::vector<float> importInput(const std::string& input, const Request& request, ToolRun& run) {
+  const ImportOptions options{request.column, request.decimalComma, request.skipEmpty};
+  if (input == "-") return readValues(STDIN_FILENO, "standard input", options, run);
   const int fd = osCalls().open(input.c_str(), O_RDONLY | O_CLOEXEC, 0);
   if (fd < 0) throw fileError(input, "open", std::strerror(errno));
   try {
-    std::vector<float> values = readValues(fd, input);
+    std::vector<float> values = readValues(fd, input, options, run);
     osCalls().close(fd);
     return values;
   } catch (...) {
@@ -142,7 +172,7 @@ void runCommand(const std::vector<std::string>& args, const Request& request, To
   if (command == "show") {
     run.out = showReport(*loadDataFile(file));
   } else if (command == "export") {
-    run.out = exportValues(*loadDataFile(file), request.csv);
+    run.out = exportValues(*loadDataFile(file), {request.csv, request.decimalComma});
   } else if (command == "sum") {
     if (request.files.size() > 1 || request.csv) {
       return sumOfFiles(request, requestedDivides(request), run);
@@ -161,7 +191,7 @@ void runCommand(const std::vector<std::string>& args, const Request& request, To
   } else {
     // import: every value is checked before anything is written; "-" as the
     // output is standard output, which then gets the data file's bytes.
-    const std::vector<float> values = importInput(file);
+    const std::vector<float> values = importInput(file, request, run);
     if (*request.output == "-") {
       run.out = dataFileBytesOf(values);
     } else {

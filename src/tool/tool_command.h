@@ -10,7 +10,8 @@ namespace tallimor {
 inline constexpr const char* kToolName = "tallimor-tool";
 
 // What a run gives back: the exit status, the text for standard output (only
-// on success) and the one line for standard error (only on failure).
+// on success) and the one line for standard error (on failure; on success a
+// note, such as the lines an import left out).
 struct ToolRun {
   int status = 0;
   std::string out;

@@ -89,6 +89,12 @@ Request readRequest(const std::string& command, const std::vector<std::string>& 
       request.csv = true;
     } else if (command == "sum" && *arg == "--sample") {
       request.sample = true;
+    } else if (command == "import" && Arguments::is(*arg, "--column")) {
+      once(request.column, "--column", arguments.valueOf(*arg, "--column"));
+    } else if ((command == "import" || command == "export") && *arg == "--decimal-comma") {
+      request.decimalComma = true;
+    } else if (command == "import" && *arg == "--skip-empty") {
+      request.skipEmpty = true;
     } else if (command == "report" && Arguments::is(*arg, "--title")) {
       once(request.title, "--title", arguments.valueOf(*arg, "--title"));
     } else if (writesFile && Arguments::is(*arg, "-o", true)) {
@@ -113,6 +119,7 @@ Request readRequest(const std::string& command, const std::vector<std::string>& 
     throw arguments.error(command == "import" ? "missing -o FILE.TMF" : "missing -o OUT");
   }
   if (request.output && request.output->empty()) throw arguments.error("an empty file name");
+  if (request.column && request.column->empty()) throw arguments.error("an empty --column");
   return request;
 }
 

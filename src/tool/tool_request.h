@@ -19,7 +19,10 @@ struct Request {
   std::optional<std::string> output;
   std::optional<std::string> title;
   bool csv = false;
-  bool sample = false;  // sum: the sample standard deviation too
+  bool sample = false;                // sum: the sample standard deviation too
+  std::optional<std::string> column;  // import: the field of the values
+  bool decimalComma = false;          // import and export: "72,5"
+  bool skipEmpty = false;             // import: lines of empty cells left out
   bool help = false;
 };
 

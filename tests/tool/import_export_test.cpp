@@ -33,6 +33,9 @@ std::vector<std::uint32_t> bitsOf(const std::vector<float>& values) {
   return bits;
 }
 
+// The form a refusal expects of a number with a decimal point.
+const std::string kPointNumber = "expected a number such as 72.5, -3, 1,250.5 or 1.5E+02";
+
 // The message importValues refuses the input with, or "" when it takes it.
 std::string refusalOf(const std::string& input) {
   try {
@@ -69,21 +72,29 @@ TEST(ImportValues, ReadsTextAndCsv) {
   }
 }
 
-TEST(ImportValues, RefusalsNameTheLine) {
+TEST(ImportValues, RefusalsNameTheLineTheFieldAndTheFormExpected) {
+  const std::string notANumber = " is not a number (field 1; " + kPointNumber + ")";
+  const std::string beyond =
+      " is beyond the single-precision range (field 1; expected a number of at most "
+      "3.402823E+38 in size)";
   const struct {
     std::string input;
     std::string message;
   } cases[] = {
-      {"1\nabc\n3\n", "in.txt:2: \"abc\" is not a number"},
-      {"1\n\n1e39\n", "in.txt:3: \"1e39\" is beyond the single-precision range"},
-      {"-3.5e38\n", "in.txt:1: \"-3.5e38\" is beyond the single-precision range"},
-      {"1,5\n", "in.txt:1: \"1,5\" is not a number"},
-      {"1 2\n", "in.txt:1: \"1 2\" is not a number"},
-      {"\"5\"\n", "in.txt:1: \"\"5\"\" is not a number"},  // quotes only in CSV
-      {"value\n1\nvalue\n", "in.txt:3: \"value\" is not a number"},
-      {"value\n1,2\n", "in.txt:2: \"1,2\" is not a number"},
-      {"1\x01\n", "in.txt:1: \"1?\" is not a number"},
-      {std::string(50, 'x'), "in.txt:1: \"" + std::string(40, 'x') + "...\" is not a number"},
+      {"1\nabc\n3\n", "in.txt:2: \"abc\"" + notANumber},
+      {"1\n\n1e39\n", "in.txt:3: \"1e39\"" + beyond},
+      {"-3.5e38\n", "in.txt:1: \"-3.5e38\"" + beyond},
+      {"1,5\n",
+       "in.txt:1: \"1,5\" is not a number (fields 1 and 2 of a line split at its comma; give "
+       "--decimal-comma if it is one number with a decimal comma, or --column 1 or --column 2 "
+       "for one of two columns)"},
+      {"1 2\n", "in.txt:1: \"1 2\"" + notANumber},
+      {"\"5\"\n", "in.txt:1: \"\"5\"\"" + notANumber},  // quotes only in CSV
+      {"value\n1\nvalue\n", "in.txt:3: \"value\"" + notANumber},
+      {"value\n1,2\n", "in.txt:2: \"1,2\" is not a number (field 1; " + kPointNumber +
+                           "; give --decimal-comma for decimal commas)"},
+      {"1\x01\n", "in.txt:1: \"1?\"" + notANumber},
+      {std::string(50, 'x'), "in.txt:1: \"" + std::string(40, 'x') + "...\"" + notANumber},
       {"", "in.txt: no values to import"},
       {"\n \r\n", "in.txt: no values to import"},
       {"value\n", "in.txt: no values to import"},
@@ -91,6 +102,135 @@ TEST(ImportValues, RefusalsNameTheLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
     EXPECT_EQ(refusalOf(c.input), c.message);
+  }
+}
+
+// The options of an import with one of them given.
+ImportOptions columnOption(const std::string& column) {
+  ImportOptions options;
+  options.column = column;
+  return options;
+}
+ImportOptions commaOption() {
+  ImportOptions options;
+  options.decimalComma = true;
+  return options;
+}
+ImportOptions skipEmptyOption() {
+  ImportOptions options;
+  options.skipEmpty = true;
+  return options;
+}
+
+// The text of a spreadsheet's CSV kept among the tests' data.
+std::string spreadsheetFile(const std::string& name) {
+  const testing::Bytes bytes = fileBytes(TALLIMOR_TEST_DATA "/spreadsheets/" + name);
+  return std::string(bytes.begin(), bytes.end());
+}
+
+TEST(ImportSpreadsheet, ReadsTheCsvThatSpreadsheetsWrite) {
+  const struct {
+    const char* file;  // in the tests' data, or none for the input
+    std::string input;
+    ImportOptions options;
+    std::vector<float> values;
+    std::vector<std::size_t> skipped;
+  } cases[] = {
+      // Semicolons, quoted names, decimal commas found without the option.
+      {"libreoffice-de.csv", "", {}, {72.5F, 80, 65.25F, -0.5F}, {}},
+      // A byte order mark, CR LF, a trailing semicolon, an absent pupil
+      // left out (line 3) and an empty row.
+      {"excel-de-absent.csv", "", skipEmptyOption(), {72.5F, 91, 58.75F}, {3}},
+      // Commas between fields, thousands separators in quoted fields.
+      {"excel-us.csv", "", {}, {1250.5F, 980, 12000}, {}},
+      // The last column of numbers, or the one named or numbered; a quoted
+      // name holding a line end.
+      {"gnumeric.csv", "", {}, {81, 70.25F, 93.5F, 61}, {}},
+      {"gnumeric.csv", "", columnOption("test 1"), {72.5F, 64, 88, 59}, {}},
+      {"gnumeric.csv", "", columnOption("2"), {72.5F, 64, 88, 59}, {}},
+      // Tabs between fields, a tab inside quotes.
+      {"libreoffice-tab.tsv", "", {}, {72.5F, 15, 33}, {}},
+      // Points, blanks and no-break spaces between thousands.
+      {"libreoffice-de-thousands.csv", "", commaOption(), {1250.5F, 980, 12345.75F, 2000}, {}},
+      {nullptr, "72,5\n-1\n1,5E+02\n", commaOption(), {72.5F, -1, 150}, {}},
+      {nullptr, "Mark;\n7;\n8,5;\n", {}, {7, 8.5F}, {}},
+      {nullptr, "3,72.5\n4,80\n", {}, {72.5F, 80}, {}},
+      {nullptr, "1,5\n", columnOption("1"), {1}, {}},
+      {nullptr, "Name;Mark\nAnna;72.5\nBen;1,250.5\n", {}, {72.5F, 1250.5F}, {}},
+      {nullptr, "Mark\n\"7\"\n", {}, {7}, {}},
+      {nullptr, "abc\n5\n", {}, {5}, {}},  // a header of one field
+      // Absent pupils before the first mark: their column is known from it.
+      {nullptr, "Name;Mark;Remark\nAnna;;\nBen;;ill\nCem;72;\n", skipEmptyOption(), {72}, {2, 3}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file ? c.file : c.input);
+    ValueImport import("in.csv", c.options);
+    import.take(c.file ? spreadsheetFile(c.file) : c.input);
+    EXPECT_EQ(bitsOf(import.finish()), bitsOf(c.values));
+    EXPECT_EQ(import.skippedLines(), c.skipped);
+  }
+}
+
+TEST(ImportSpreadsheet, RefusalsNameTheLineTheFieldAndTheFormExpected) {
+  const std::string commaNumber =
+      "expected a number with a decimal comma such as 72,5, -3, 1.250,5 or 1,5E+02";
+  const struct {
+    std::string input;
+    ImportOptions options;
+    std::string message;
+  } cases[] = {
+      {spreadsheetFile("excel-de-absent.csv"),
+       {},
+       "in.txt:3: field 2 is empty (" + commaNumber +
+           "; give --skip-empty to leave out the lines of empty cells)"},
+      {"Name;Mark\nAnna;72,5\nBen;1.250,5\n",
+       {},
+       "in.txt:3: \"1.250,5\" is not a number (field 2; " + commaNumber +
+           "; give --decimal-comma where points separate thousands)"},
+      {"Name,Mark\nAnna,72,5\n",
+       {},
+       "in.txt:2: field 3 \"5\" stands beyond the header's 2 fields (expected at most 2 fields a "
+       "line; give --decimal-comma for decimal commas)"},
+      {"Name;Mark\nAnna;abc\n",
+       {},
+       "in.txt:2: no field of the 2 is a number (" + kPointNumber +
+           " in one of them; give --column N or --column NAME for the field of the values)"},
+      {"13\n12,5\n",
+       {},
+       "in.txt:2: \"12,5\" is not a number (field 1; " + kPointNumber +
+           "; give --decimal-comma for decimal commas)"},
+      {"Name\tMark\nAnna\t1e39\n",
+       {},
+       "in.txt:2: \"1e39\" is beyond the single-precision range (field 2; expected a number of "
+       "at most 3.402823E+38 in size)"},
+      {"Name;Mark\n1;2\n", columnOption("Note"),
+       "in.txt:1: --column \"Note\": no field of the header has that name (expected one of "
+       "\"Name\", \"Mark\")"},
+      {"Name;Mark\n1;2\n", columnOption("3"),
+       "in.txt:1: --column 3: the header has 2 fields (expected a number from 1 to 2 or a name of "
+       "the header)"},
+      {"1;2\n", columnOption("Mark"),
+       "in.txt: --column \"Mark\": the input has no header line to name its fields (expected a "
+       "field's number from 1)"},
+      {"Name;Mark\n", {}, "in.txt: no values to import"},
+      {"Name;Mark;Remark\nAnna;;\nBen;;ill\nCem;72;\n",
+       {},
+       "in.txt:2: field 2 is empty (" + kPointNumber +
+           "; give --skip-empty to leave out the lines of empty cells)"},
+      {"Name;Mark\nAnna;\nBen;\n", skipEmptyOption(),
+       "in.txt:2: no field of the 2 is a number (" + kPointNumber +
+           " in one of them; give --column N or --column NAME for the field of the values)"},
+      {"1,25\n1.5\n", commaOption(),
+       "in.txt:2: \"1.5\" is not a number (field 1; " + commaNumber + ")"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    try {
+      importValues(c.input, "in.txt", c.options);
+      ADD_FAILURE() << "taken";
+    } catch (const ToolError& error) {
+      EXPECT_EQ(error.message, c.message);
+    }
   }
 }
 
@@ -104,13 +244,13 @@ TEST(ImportValues, TakesAFullListAndRefusesTheValueBeyondIt) {
 
 TEST(ExportValues, OneValueALineWithTheHeaderForCsv) {
   const auto list = listOf({12.5F, -1.0F, 2.0F, 0.1F});
-  EXPECT_EQ(exportValues(*list, false), "12.5\n-1\n2\n0.1\n");
-  EXPECT_EQ(exportValues(*list, true), "value\n12.5\n-1\n2\n0.1\n");
+  EXPECT_EQ(exportValues(*list, {}), "12.5\n-1\n2\n0.1\n");
+  EXPECT_EQ(exportValues(*list, {.csv = true}), "value\n12.5\n-1\n2\n0.1\n");
   // Slots past the count are not part of the list.
   list->DataList[5] = 99;
-  EXPECT_EQ(exportValues(*list, false), "12.5\n-1\n2\n0.1\n");
-  EXPECT_EQ(exportValues(*listOf({}), false), "");
-  EXPECT_EQ(exportValues(*listOf({}), true), "value\n");
+  EXPECT_EQ(exportValues(*list, {}), "12.5\n-1\n2\n0.1\n");
+  EXPECT_EQ(exportValues(*listOf({}), {}), "");
+  EXPECT_EQ(exportValues(*listOf({}), {.csv = true}), "value\n");
 }
 
 // Values that test the exactness of the text: both zeros, the edges of the
@@ -148,7 +288,7 @@ TEST_F(ImportedFile, ExportThenImportGivesTheProgramsBytes) {
   for (bool csv : {false, true}) {
     SCOPED_TRACE(csv ? "CSV" : "text");
     const std::string target = dir_.file(csv ? "CSV.TMF" : "TEXT.TMF");
-    writeDataFileOf(target, importValues(exportValues(*list, csv), "exported"));
+    writeDataFileOf(target, importValues(exportValues(*list, {.csv = csv}), "exported"));
     EXPECT_EQ(fileBytes(target), fileBytes(dir_.file("PLAIN.TMF")));
   }
 }

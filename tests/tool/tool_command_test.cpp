@@ -432,12 +432,16 @@ TEST_F(ToolCommand, ImportRefusalsWriteNothing) {
     SCOPED_TRACE(target);
     const ToolResult result = runToolProcess({"import", file("bad.txt"), "-o", file(target)});
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, "tallimor-tool: " + file("bad.txt") + ":3: \"abc\" is not a number\n");
+    EXPECT_EQ(result.err, "tallimor-tool: " + file("bad.txt") +
+                              ":3: \"abc\" is not a number (field 1; expected a number such as "
+                              "72.5, -3, 1,250.5 or 1.5E+02)\n");
   }
   const ToolResult fromInput =
       runToolProcess({"import", "-", "--output", file("NEW.TMF")}, {}, file("bad.txt"));
   EXPECT_EQ(fromInput.status, 1);
-  EXPECT_EQ(fromInput.err, "tallimor-tool: standard input:3: \"abc\" is not a number\n");
+  EXPECT_EQ(fromInput.err,
+            "tallimor-tool: standard input:3: \"abc\" is not a number (field 1; expected a "
+            "number such as 72.5, -3, 1,250.5 or 1.5E+02)\n");
   EXPECT_EQ(namesIn(dir_.path()), (std::vector<std::string>{"OLD.TMF", "bad.txt"}));
   EXPECT_EQ(fileBytes(file("OLD.TMF")), old);
 }
@@ -451,20 +455,32 @@ TEST_F(ToolCommand, ExportThenImportGivesTheProgramsBytes) {
   list->resultSum = 42;
   writeProgramFile(file("RESULT.TMF"), *list);
 
-  for (const char* form : {"text", "--csv"}) {
-    SCOPED_TRACE(form);
+  const struct {
+    std::vector<std::string> exportOptions;
+    std::vector<std::string> importOptions;
+  } forms[] = {
+      {{}, {}},
+      {{"--csv"}, {}},
+      // Decimal commas: as CSV they are found without the option.
+      {{"--csv", "--decimal-comma"}, {}},
+      {{"--decimal-comma"}, {"--decimal-comma"}},
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(::testing::PrintToString(form.exportOptions));
     std::vector<std::string> args = {"export", file("RESULT.TMF")};
-    if (std::string(form) == "--csv") args.push_back(form);
+    args.insert(args.end(), form.exportOptions.begin(), form.exportOptions.end());
     const ToolResult exported = runToolProcess(args, {}, "", file("values.txt"));
     ASSERT_EQ(exported.status, 0) << exported.err;
-    const ToolResult imported =
-        runToolProcess({"import", file("values.txt"), "-o", file("BACK.TMF")});
+    std::vector<std::string> importArgs = {"import", file("values.txt"), "-o", file("BACK.TMF")};
+    importArgs.insert(importArgs.end(), form.importOptions.begin(), form.importOptions.end());
+    const ToolResult imported = runToolProcess(importArgs);
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_EQ(imported.out, "");
     EXPECT_EQ(fileBytes(file("BACK.TMF")), fileBytes(file("PLAIN.TMF")));
     // Standard input gives the same file.
-    const ToolResult piped =
-        runToolProcess({"import", "-", "-o" + file("PIPED.TMF")}, {}, file("values.txt"));
+    importArgs[1] = "-";
+    importArgs[3] = file("PIPED.TMF");
+    const ToolResult piped = runToolProcess(importArgs, {}, file("values.txt"));
     ASSERT_EQ(piped.status, 0) << piped.err;
     EXPECT_EQ(fileBytes(file("PIPED.TMF")), fileBytes(file("PLAIN.TMF")));
   }
