@@ -7,16 +7,19 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <new>
-#include <thread>
+#include <optional>
 
 #include "console/failure.h"
 #include "recovery/published_list.h"
 #include "system/process_ties.h"
+#include "system/process_wait.h"
 
 namespace tallimor {
 namespace {
@@ -40,6 +43,11 @@ pid_t supervisorPid = 0;
 bool startedUpUnsupervised = false;
 volatile sig_atomic_t programPid = 0;
 volatile sig_atomic_t stopSignal = 0;
+// The supervisor's waits poll the reading end of this pipe; the handlers of
+// the stop requests and of SIGCHLD write into it, so no signal that comes
+// just before a wait blocks is missed.
+WakePipe wakePipe;
+volatile sig_atomic_t wakeWriteEnd = -1;
 // How Ctrl-Z was handled before the supervisor took it over: the program
 // gets it back. (A program restarted after a crash inherits it ignored.)
 struct sigaction programSuspend {};
@@ -53,6 +61,49 @@ constexpr auto kStopGrace = std::chrono::seconds(5);
 void passOn(int signal) {
   stopSignal = signal;
   if (programPid > 0) kill(programPid, signal);
+  wakeUp(wakeWriteEnd);
+}
+
+// A child that ended or stopped wakes the supervisor's wait.
+void childChanged(int) { wakeUp(wakeWriteEnd); }
+
+// Opens the wake-up pipe and lets SIGCHLD write into it, once, in the
+// supervisor only: the program never has either.
+void startWakeUps() {
+  if (wakePipe.readEnd >= 0 || !wakePipe.open()) return;
+  wakeWriteEnd = wakePipe.writeEnd;
+  struct sigaction action {};
+  action.sa_handler = childChanged;
+  action.sa_flags = SA_RESTART;  // the crash handling's own calls go on
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGCHLD, &action, nullptr);
+}
+
+// Puts SIGCHLD back and closes the pipe once the waiting is over, with the
+// signals that write into it held, so none writes into a closed end.
+void stopWakeUps() {
+  sigset_t held;
+  sigset_t before;
+  sigemptyset(&held);
+  for (int signal : {SIGHUP, SIGTERM, SIGCHLD}) sigaddset(&held, signal);
+  sigprocmask(SIG_BLOCK, &held, &before);
+  signal(SIGCHLD, SIG_DFL);
+  wakeWriteEnd = -1;
+  wakePipe.close();
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// How long a wait may block, in milliseconds, to wake at the deadline (-1
+// for no deadline). Without a wake-up pipe a wait looks again every 20 ms.
+int blockingMs(std::optional<std::chrono::steady_clock::time_point> deadline) {
+  int limit = -1;
+  if (deadline) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+    limit = static_cast<int>(std::max<std::int64_t>(0, left.count()));
+  }
+  if (wakePipe.readEnd < 0 && (limit < 0 || limit > 20)) limit = 20;
+  return limit;
 }
 
 // A fatal signal sent to the supervisor from outside (kill -SEGV with its
@@ -66,6 +117,8 @@ void passOnFatal(int signal, siginfo_t* info, void*) {
   ::signal(signal, SIG_DFL);
   raise(signal);
 }
+
+}  // namespace
 
 void installSupervisorSignals() {
   struct sigaction action {};
@@ -94,6 +147,8 @@ void installSupervisorSignals() {
   }
 }
 
+namespace {
+
 // The program starts with the signal actions it would have had without a
 // supervisor; the terminal device installs its own.
 void restoreProgramSignals() {
@@ -101,33 +156,6 @@ void restoreProgramSignals() {
     ::signal(signal, SIG_DFL);
   }
   sigaction(SIGTSTP, &programSuspend, nullptr);
-}
-
-// Waits for the program to end; after a stop request it waits kStopGrace at
-// most, then kills it. When the program stops (Ctrl-Z) the supervisor stops
-// too, so the shell sees the job stopped; both go on together.
-int waitForProgram(pid_t child) {
-  std::chrono::steady_clock::time_point deadline{};
-  bool killed = false;
-  for (;;) {
-    int status = 0;
-    const pid_t got = waitpid(child, &status, WUNTRACED | (stopSignal != 0 ? WNOHANG : 0));
-    if (got == child && WIFSTOPPED(status)) {
-      kill(getpid(), SIGSTOP);
-      continue;
-    }
-    if (got == child) return status;
-    if (got < 0 && errno != EINTR) return 0;
-    if (stopSignal == 0 || killed) continue;
-    const auto now = std::chrono::steady_clock::now();
-    if (deadline == std::chrono::steady_clock::time_point{}) deadline = now + kStopGrace;
-    if (now >= deadline) {
-      kill(child, SIGKILL);
-      killed = true;
-      continue;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
 }
 
 // The list as the program last showed it, in a Workspace of the
@@ -152,20 +180,24 @@ bool terminalModesKept = false;
 // little for them, so nothing else is left on the terminal.
 void awaitOrphans() {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (std::chrono::steady_clock::now() < deadline) {
+  for (;;) {
     int status = 0;
     const pid_t got = waitpid(-1, &status, WNOHANG);
     if (got < 0 && errno == ECHILD) return;
-    if (got <= 0) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (got > 0) continue;
+    if (std::chrono::steady_clock::now() >= deadline) return;
+    awaitReadable({wakePipe.readEnd}, blockingMs(deadline));
+    wakePipe.drain();
   }
 }
 
 [[noreturn]] void supervise(pid_t child, const SupervisorHandling& handling) {
-  const int status = waitForProgram(child);
+  const int status = waitForProgram(child, kStopGrace);
   programPid = 0;
-  if (WIFSIGNALED(status)) {
-    awaitOrphans();
-    if (terminalModesKept) tcsetattr(STDIN_FILENO, TCSANOW, &terminalModes);
+  if (WIFSIGNALED(status)) awaitOrphans();
+  stopWakeUps();
+  if (WIFSIGNALED(status) && terminalModesKept) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &terminalModes);
   }
   const AfterProgram next = afterProgram(status, shared->listSaved.load() != 0, stopSignal != 0);
   int exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 1;
@@ -187,6 +219,45 @@ void awaitOrphans() {
 }
 
 }  // namespace
+
+int waitForProgram(pid_t child, std::chrono::milliseconds grace,
+                   const std::function<void()>& beforeBlocking) {
+  programPid = child;
+  startWakeUps();
+  // Readable once the program has ended; where the kernel has no such
+  // descriptor, SIGCHLD on the pipe tells the end as it tells a stop.
+  const int ended = openProcessDescriptor(child);
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  bool killed = false;
+  int status = 0;
+  for (;;) {
+    const pid_t got = waitpid(child, &status, WUNTRACED | WNOHANG);
+    if (got == child && WIFSTOPPED(status)) {
+      kill(getpid(), SIGSTOP);
+      continue;
+    }
+    if (got == child) break;
+    if (got < 0 && errno != EINTR) {
+      status = 0;
+      break;
+    }
+    if (stopSignal != 0 && !killed) {
+      if (!deadline) deadline = std::chrono::steady_clock::now() + grace;
+      if (std::chrono::steady_clock::now() >= *deadline) {
+        kill(child, SIGKILL);
+        killed = true;
+        continue;
+      }
+    }
+    if (beforeBlocking) beforeBlocking();
+    // A stop request or a change of the child that comes from here on
+    // finds the pipe, and the wait returns at once.
+    awaitReadable({ended, wakePipe.readEnd}, blockingMs(killed ? std::nullopt : deadline));
+    wakePipe.drain();
+  }
+  if (ended >= 0) close(ended);
+  return status;
+}
 
 int failureCodeForSignal(int signal) {
   switch (signal) {

@@ -11,6 +11,9 @@
 // without it after a hang-up or a stop.
 #pragma once
 
+#include <sys/types.h>
+
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -74,6 +77,21 @@ void markListSaved();
 // The failure code the supervisor shows when the program ends with
 // kExitTrapFailed.
 void noteFailureCode(int code);
+
+// The supervisor's part in the signals, taken before the program is
+// started: a hang-up or a stop request is passed on to the program and
+// starts its grace, fatal signals sent from outside are passed on, Ctrl-C
+// and Ctrl-\\ are ignored, and Ctrl-Z waits for the program's own stop.
+void installSupervisorSignals();
+
+// The supervisor's wait for the program, its child, with the supervisor's
+// signals in place: returns its wait status once it has ended. After a stop
+// request, however close to the wait it came, the program has the grace to
+// end, then it is killed; when it stops (Ctrl-Z) this process stops too.
+// The wait blocks on descriptors, never on the child itself; beforeBlocking
+// runs each time just before it blocks (tests deliver a signal there).
+int waitForProgram(pid_t child, std::chrono::milliseconds grace,
+                   const std::function<void()>& beforeBlocking = {});
 
 // The code the crash screen shows for a program killed by a signal.
 int failureCodeForSignal(int signal);

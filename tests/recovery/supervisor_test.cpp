@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+
 #include "console/failure.h"
 
 namespace tallimor {
@@ -78,6 +80,36 @@ TEST(Supervisor, ShowsACodeForEachFatalSignal) {
   for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGABRT}) {
     EXPECT_EQ(failureCodeForSignal(signal), kIllegalFunctionCall) << signal;
   }
+}
+
+// A stop request delivered in the one moment that a check of the stop flag
+// followed by a blocking wait would leave open: the program, which does not
+// end when told, still gets its grace and is then killed, long before it
+// would have ended by itself. Run in a process of its own, which takes the
+// supervisor's signals.
+TEST(Supervisor, AStopRequestJustBeforeTheWaitBlocksStillEndsInTheGraceKill) {
+  enum : int { kGraceKill = 0, kEndedByItself = 1, kTooLate = 2 };
+  const int helper = statusOf([] {
+    // Inherited by the program before the supervisor's own are taken.
+    signal(SIGTERM, SIG_IGN);
+    const pid_t program = fork();
+    if (program == 0) {
+      sleep(3);
+      _exit(0);
+    }
+    installSupervisorSignals();
+    bool sent = false;
+    const auto started = std::chrono::steady_clock::now();
+    const int status = waitForProgram(program, std::chrono::milliseconds(100), [&sent] {
+      if (!sent) raise(SIGTERM);
+      sent = true;
+    });
+    if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) _exit(kEndedByItself);
+    _exit(std::chrono::steady_clock::now() - started < std::chrono::seconds(2) ? kGraceKill
+                                                                               : kTooLate);
+  });
+  ASSERT_TRUE(WIFEXITED(helper));
+  EXPECT_EQ(WEXITSTATUS(helper), kGraceKill) << "1: the program ended by itself; 2: killed late";
 }
 
 }  // namespace
