@@ -15,14 +15,25 @@
 //
 // A full Arrange followed by its commit, beside the same Arrange alone: the
 // cost the commit adds to the longest in-place operation.
+//
+// A paste of 300 values into a list of 9000 on the real program, with the
+// journal on the disk beside the same paste without a journal: the time
+// until the last value is on the terminal, their ratio, and the bytes the
+// program tree sent to the disk per pasted value.
+//
+// CPU per typed key (a digit, then Backspace) at the main prompt of the
+// real program holding 10000 values, beside the same with 20 values, both
+// with the journal on the disk.
 #include <benchmark/benchmark.h>
 #include <sys/vfs.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +41,10 @@
 #include "console/console.h"
 #include "console/keys.h"
 #include "edit/arrange.h"
+#include "files/data_file.h"
+#include "files/record_file.h"
 #include "main_screen.h"
+#include "recovery/crash_files.h"
 #include "recovery/list_journal.h"
 #include "recovery/published_list.h"
 #include "workspace/main_loop.h"
@@ -282,6 +296,152 @@ void BM_ArrangeFullListCommittedAgainstAlone(benchmark::State& state) {
   journal.remove();
 }
 BENCHMARK(BM_ArrangeFullListCommittedAgainstAlone)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// Leaves a list of count values in the directory as an emergency file that
+// the next start offers.
+void offerListOf(const std::string& directory, int count) {
+  static ListRecord list;
+  list = {};
+  list.dataCount = static_cast<std::int16_t>(count);
+  for (int i = 1; i <= count; ++i) list.DataList[static_cast<std::size_t>(i)] = 10.0F + i % 90;
+  std::strcpy(list.fileHeaderText.data(), kFileHeader);
+  {
+    RandomAccessFile file(directory + "/TMir 1.TMF", kDataRecordLength, RecordAccess::Write);
+    writeDataFile(file, list);
+  }
+  writeCrashFlag(crashFlagPath(directory), 1.0F);
+  appendLogEntry(emergencyLogPath(directory), {"12-24-2026", "10:00:00", "TMir 1.TMF", ""});
+}
+
+// From the start menu through the offer to the main prompt with the
+// offered list.
+bool acceptOffer(bench::PtySession& session) {
+  if (!session.running() || !session.waitFor(" 3.Exit", 0, 10000, nullptr)) return false;
+  session.waitQuiet(50, 5000);
+  session.send("1");
+  if (!session.waitFor("Load it again? Y/N", 0, 10000, nullptr)) return false;
+  const std::size_t from = session.size();
+  session.send("y");
+  if (!session.waitFor("Input Data/Command", from, 20000, nullptr)) return false;
+  return session.waitQuiet(100, 5000);
+}
+
+// Bytes the process and the processes below it caused to be sent to the
+// disk so far, by the kernel's count.
+std::int64_t diskBytesWritten(pid_t pid) {
+  std::int64_t total = 0;
+  std::ifstream io("/proc/" + std::to_string(pid) + "/io");
+  for (std::string key; io >> key;) {
+    std::int64_t value = 0;
+    io >> value;
+    if (key == "write_bytes:") total += value;
+  }
+  for (pid_t child : bench::childrenOf(pid)) total += diskBytesWritten(child);
+  return total;
+}
+
+// Pastes values at once after the position-th and waits until the last
+// is shown; the milliseconds it took, negative when it never came.
+double pasteMs(bench::PtySession& session, int position, int values) {
+  std::string lines;
+  for (int i = 1; i <= values; ++i) lines += std::to_string(20 + (position + i) % 70) + "\r";
+  const std::size_t from = session.size();
+  const auto sent = Clock::now();
+  session.send(lines);
+  const int last = position + values;
+  Clock::time_point shown;
+  if (!session.waitFor(std::to_string(last) + "  :  " + std::to_string(20 + last % 70), from, 30000,
+                       &shown)) {
+    return -1;
+  }
+  session.waitQuiet(50, 5000);
+  return std::chrono::duration<double, std::milli>(shown - sent).count();
+}
+
+constexpr int kPastedValues = 300;
+constexpr int kListBeforePaste = 9000;
+
+void BM_PasteIntoALongListDurableAgainstWithout(benchmark::State& state) {
+  DiskDir durable;
+  DiskDir plain;
+  if (const char* why = durable.unusable()) return state.SkipWithError(why);
+  blockJournals(plain.path());
+  offerListOf(durable.path(), kListBeforePaste);
+  offerListOf(plain.path(), kListBeforePaste);
+  bench::PtySession kept(bench::programUnderTest(), durable.path());
+  bench::PtySession without(bench::programUnderTest(), plain.path());
+  if (!acceptOffer(kept) || !acceptOffer(without)) {
+    return state.SkipWithError("the program did not reach its main prompt with the list");
+  }
+  double withMs = 0;
+  double withoutMs = 0;
+  std::int64_t withBytes = 0;
+  std::int64_t withoutBytes = 0;
+  int position = kListBeforePaste;
+  for (auto _ : state) {
+    const std::int64_t keptBefore = diskBytesWritten(kept.pid());
+    const double a = pasteMs(kept, position, kPastedValues);
+    const std::int64_t keptAfter = diskBytesWritten(kept.pid());
+    const std::int64_t plainBefore = diskBytesWritten(without.pid());
+    const double b = pasteMs(without, position, kPastedValues);
+    withoutBytes += diskBytesWritten(without.pid()) - plainBefore;
+    if (a < 0 || b < 0) return state.SkipWithError("a pasted value never reached the terminal");
+    withMs += a;
+    withoutMs += b;
+    withBytes += keptAfter - keptBefore;
+    position += kPastedValues;
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["with_ms"] = withMs / n;
+  state.counters["without_ms"] = withoutMs / n;
+  state.counters["ratio"] = withMs / withoutMs;
+  state.counters["disk_bytes_per_value"] = static_cast<double>(withBytes) / (n * kPastedValues);
+  state.counters["disk_bytes_per_value_without"] =
+      static_cast<double>(withoutBytes) / (n * kPastedValues);
+}
+BENCHMARK(BM_PasteIntoALongListDurableAgainstWithout)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Types keys one at a time, each once the terminal has gone quiet; the
+// CPU of the program tree they cost.
+std::int64_t typingCpuNs(bench::PtySession& session, int keys) {
+  const std::int64_t before = bench::cpuNanoseconds(session.pid());
+  for (int i = 0; i < keys; ++i) {
+    session.send(i % 2 == 0 ? std::string(1, static_cast<char>('1' + (i / 2) % 9)) : "\x7f");
+    session.waitQuiet(20, 5000);
+  }
+  return bench::cpuNanoseconds(session.pid()) - before;
+}
+
+void BM_KeyCpuAtTenThousandValuesAgainstTwenty(benchmark::State& state) {
+  DiskDir longDir;
+  DiskDir shortDir;
+  if (const char* why = longDir.unusable()) return state.SkipWithError(why);
+  offerListOf(longDir.path(), kListCapacity);
+  bench::PtySession longList(bench::programUnderTest(), longDir.path());
+  bench::PtySession shortList(bench::programUnderTest(), shortDir.path());
+  if (!acceptOffer(longList) || !bench::reachMainScreen(shortList) ||
+      !bench::typeValuesAtOnce(shortList, 11, 20)) {
+    return state.SkipWithError("the program did not reach its main prompt with the list");
+  }
+  constexpr int kKeys = 20;
+  std::int64_t longNs = 0;
+  std::int64_t shortNs = 0;
+  for (auto _ : state) {
+    shortNs += typingCpuNs(shortList, kKeys);
+    longNs += typingCpuNs(longList, kKeys);
+  }
+  const double keys = static_cast<double>(state.iterations()) * kKeys;
+  state.counters["cpu_us_per_key_10000"] = static_cast<double>(longNs) / 1000.0 / keys;
+  state.counters["cpu_us_per_key_20"] = static_cast<double>(shortNs) / 1000.0 / keys;
+  state.counters["ratio"] = static_cast<double>(longNs) / static_cast<double>(shortNs);
+}
+BENCHMARK(BM_KeyCpuAtTenThousandValuesAgainstTwenty)
+    ->Iterations(15)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 }  // namespace tallimor

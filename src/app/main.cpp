@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/program_location.h"
@@ -60,7 +61,9 @@ MainLoopScreens programScreens() {
   screens.startUpDone = markStartedUp;
   screens.crashTrap = [](Console& c, Workspace& w, const Failure& failure) {
     crashFailure = failure;
-    handleCrash(c, w, failure.code, markListSaved);
+    // An empty list leaves no emergency file: a start that fails at once,
+    // time after time, must not bury the offer of a list that was saved.
+    handleCrash(c, w, failure.code, markListSaved, EmptyList::Skip);
   };
   return screens;
 }
@@ -75,6 +78,17 @@ bool terminalUsable() {
 
 void say(const std::string& message) {
   if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+}
+
+// What the start found of journals it had to keep, said once the terminal
+// is given back.
+std::vector<std::string> leftJournalNotices;
+
+// Said as the run ends: by the supervisor, which ends last, or by a program
+// that has none.
+void sayLeftJournalNotices() {
+  if (isSupervised()) return;
+  for (const std::string& notice : leftJournalNotices) say(notice);
 }
 
 // Replaces this process by a fresh instance that knows the record; returns
@@ -168,9 +182,7 @@ int runOnTerminal(const ShellSetup& setup, Workspace& ws) {
     console.setTimeScale(timeScaleFrom(std::getenv(kTimeScaleVariable)));
     // What a frame shows is on the disk and in the supervisor's copy first.
     console.setBeforeFrame([&ws] {
-      // Until the list first holds a value the journal could give nothing
-      // back, so the start menu and an empty main screen wait on no disk.
-      if (ws.dataCount > 0 || runJournal().written()) runJournal().commit(ws.listRecord());
+      commitRunJournal(ws);
       publishList(ws.listRecord());
     });
     try {
@@ -223,10 +235,11 @@ int main(int argc, char** argv) {
   };
   handling.saveWithoutTerminal = [&setup](Workspace& ws) { return saveWithoutTerminal(setup, ws); };
   // Journals left by programs that are gone become emergency files before
-  // the start menu, so its offer shows them; then this run takes its own,
-  // before the split, so the supervisor holds its lock too.
-  convertLeftJournals(setup);
-  runJournal() = ListJournal::claim(setup.driveDirectory);
+  // the start menu, so its offer shows them. This run's own is made only
+  // once its list holds a value.
+  leftJournalNotices = convertLeftJournals(setup);
+  std::atexit(sayLeftJournalNotices);
+  planRunJournal(setup.driveDirectory);
   handling.restart = [&setup](const FailedStarts& record) {
     return startAfresh(restartExecutable(setup), record);
   };

@@ -12,7 +12,7 @@ std::optional<int> HeadlessDevice::waitKey(int timeoutMs, bool) {
 }
 
 std::tm HeadlessDevice::localTime() {
-  const std::time_t now = std::time(nullptr);
+  const std::time_t now = shownTime_ ? static_cast<std::time_t>(*shownTime_) : std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   return local;

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "recovery/list_journal.h"
@@ -70,6 +71,22 @@ std::vector<unsigned char> readUpTo(int fd, std::size_t size) {
   }
   bytes.resize(got);
   return bytes;
+}
+
+bool fileHoldsExactly(const std::string& path, std::string_view bytes) {
+  const int fd = osCalls().open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool same = osCalls().fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+              static_cast<std::size_t>(info.st_size) == bytes.size();
+  if (same) {
+    const std::vector<unsigned char> read = readUpTo(fd, bytes.size());
+    same = read.size() == bytes.size() &&
+           std::equal(read.begin(), read.end(), bytes.begin(),
+                      [](unsigned char a, char b) { return a == static_cast<unsigned char>(b); });
+  }
+  osCalls().close(fd);
+  return same;
 }
 
 void syncDirectoryOf(const std::string& path) { flushDirectory(directoryOf(path)); }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tallimor {
@@ -34,6 +35,10 @@ JournalLock lockJournal(int fd, const std::string& path, struct stat& info);
 
 // Reads up to size bytes from the start of the file.
 std::vector<unsigned char> readUpTo(int fd, std::size_t size);
+
+// Whether the path names a regular file of exactly these bytes; it is read
+// without following a link's target into a FIFO or a device.
+bool fileHoldsExactly(const std::string& path, std::string_view bytes);
 
 // Flushes the directory holding the path, so a file made or removed there
 // stays so after a power loss.

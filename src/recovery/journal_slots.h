@@ -1,18 +1,31 @@
 // The bytes of the list journal, the hidden file that keeps the list on the
 // disk while the program runs.
 //
-// The file is two slots of kJournalSlotBytes, written in turns: commit n
-// goes to slot n % 2, so the commit before it is whole in the other slot
-// while this one is being written. A slot is
+// The file is two slots of kJournalSlotBytes. A slot begins with a base
+// record, which holds the whole list, and goes on with change records, each
+// holding what one commit changed: the list's fields, the name of its data
+// file, and the stretch of values that differ from the commit before it.
+// Commits are numbered from 1; in a slot each record's number is one more
+// than the one before it. A commit is appended behind the last record of the
+// slot in use, so it never touches a record already there; when it does not
+// fit, or would be no smaller than the whole list, it is written as a base
+// at the start of the other slot, whose older records then no longer count.
+// A record is
 //
-//   u32 magic "TMJ1"   u32 payload length   u64 commit number   u64 checksum
-//   payload: header text (32 bytes), dataCount, resultValid, resultSum,
-//            resultAverage, resultAboveCount, resultBelowCount,
-//            resultDivideCount, bandCounts 0 to 21, then values 1 to dataCount
+//   u32 magic "TMJR"   u16 format version   u16 kind (1 base, 2 change)
+//   u32 body length    u32 zero             u64 commit number
+//   u64 checksum of everything before it and of the body
+//   body: i64 commit time (seconds since the epoch), the fixed fields
+//         (header text 32 bytes, dataCount, resultValid, resultSum,
+//         resultAverage, resultAboveCount, resultBelowCount,
+//         resultDivideCount, bandCounts 0 to 21), u16 length and the bytes
+//         of the data file's name, the same of its directory prefix, i32 the
+//         first value held, i32 how many values follow, then those values
 //
-// in the machine's own byte order (the file never leaves the machine). The
-// checksum covers the commit number, the length and the payload, so a slot
-// cut short by a power loss reads as no slot at all and the other one wins.
+// in the machine's own byte order (the file never leaves the machine). A
+// record cut short by a power loss fails its checksum and ends its slot
+// there: the commit before it wins. A record of a format version this
+// program does not know makes the whole file unreadable, never misread.
 // Values past dataCount are not kept: no data file holds them either.
 #pragma once
 
@@ -20,30 +33,70 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "workspace/workspace.h"
 
 namespace tallimor {
 
-inline constexpr std::size_t kJournalSlotBytes = 40960;
+inline constexpr std::size_t kJournalSlotBytes = std::size_t{96} * 1024;
 inline constexpr std::size_t kJournalBytes = 2 * kJournalSlotBytes;
+inline constexpr std::uint16_t kJournalFormatVersion = 2;
+// Longer names are kept cut to this length.
+inline constexpr std::size_t kJournalNameLimit = 1024;
 
-// The payload of a slot: everything of the list a data file keeps.
-std::vector<unsigned char> journalPayload(const ListRecord& list);
-
-// A whole slot, ready to be written at slotOffset(commit).
-std::vector<unsigned char> journalSlot(std::span<const unsigned char> payload,
-                                       std::uint64_t commit);
-
-// Where the slot of a commit lies in the file.
-inline std::int64_t journalSlotOffset(std::uint64_t commit) {
-  return static_cast<std::int64_t>((commit % 2) * kJournalSlotBytes);
+// Where a slot begins in the file.
+inline std::int64_t journalSlotOffset(int slot) {
+  return static_cast<std::int64_t>(slot) * static_cast<std::int64_t>(kJournalSlotBytes);
 }
 
-// The list of the latest whole commit in the bytes of a journal file;
-// nothing when neither slot holds one (a file never written, cut short or
-// of something else).
+// Everything a commit keeps: the list, the data file it was last loaded
+// from or saved to, and when it was committed.
+struct JournalEntry {
+  ListRecord list{};
+  std::string fileName;
+  std::string filePath;
+  std::int64_t time = 0;
+};
+
+enum class JournalRecordKind : std::uint16_t { Base = 1, Change = 2 };
+
+// One record to be written: a base holds values 1 to dataCount; a change
+// the values first to last (none when first > last).
+struct JournalRecordPlan {
+  JournalRecordKind kind;
+  std::uint64_t commit;
+  std::int64_t time;
+  int first;
+  int last;
+  std::uint16_t version = kJournalFormatVersion;
+};
+
+// The record's bytes, for the list and its data file's name.
+std::vector<unsigned char> journalRecord(const JournalRecordPlan& plan, const ListRecord& list,
+                                         std::string_view fileName, std::string_view filePath);
+
+// How many bytes the record of the plan takes, names included.
+std::size_t journalRecordBytes(const JournalRecordPlan& plan, std::size_t nameBytes);
+
+// The bytes of the fields a record keeps beside the values.
+std::vector<unsigned char> journalFixedFields(const ListRecord& list);
+
+// What a journal file holds: nothing ever committed (no bytes, or zeros
+// only), a commit, or bytes no commit of this format can be read from.
+enum class JournalContent { Nothing, Entry, Unreadable };
+
+struct JournalReading {
+  JournalContent content = JournalContent::Nothing;
+  JournalEntry entry;
+};
+
+// The latest whole commit in the bytes of a journal file.
+JournalReading readJournal(std::span<const unsigned char> file);
+
+// The list of the latest whole commit; nothing when there is none.
 std::optional<ListRecord> latestJournalList(std::span<const unsigned char> file);
 
 }  // namespace tallimor

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/dos_path.h"
+#include "files/data_file.h"
 #include "recovery/crash_handling.h"
 #include "recovery/headless_device.h"
 #include "recovery/journal_files.h"
@@ -34,12 +36,13 @@ std::vector<int> journalNumbers(const std::string& directory) {
 }
 
 // Saves a journal's list as the crash handling saves one, without a
-// terminal; true once the emergency file is written.
-bool saveAsEmergencyFile(const ListRecord& list, const ShellSetup& setup) {
+// terminal, logged at the time of the journal's last commit; true once the
+// emergency file is written.
+bool saveAsEmergencyFile(const JournalEntry& entry, const ShellSetup& setup) {
   static Workspace ws;
   initialiseWorkspace(ws);
-  ws.listRecord() = list;
-  HeadlessDevice device;
+  ws.listRecord() = entry.list;
+  HeadlessDevice device(entry.time);
   Console console(device, setup);
   try {
     return saveAfterCrash(console, ws, 0, {}, EmptyList::Skip).emergencySaved;
@@ -48,35 +51,88 @@ bool saveAsEmergencyFile(const ListRecord& list, const ShellSetup& setup) {
   }
 }
 
+// Whether the data file the journal names holds exactly the bytes a save of
+// its list would write: then the list is on the disk already.
+bool savedAlready(const JournalEntry& entry, const std::string& startDirectory) {
+  if (entry.fileName.empty()) return false;
+  try {
+    return fileHoldsExactly(hostPath(entry.filePath + entry.fileName, startDirectory),
+                            dataFileBytes(entry.list));
+  } catch (...) {
+    return false;
+  }
+}
+
+// Gives an unreadable journal a name of its own beside it, one no journal
+// and no earlier kept file has, so no start removes or reads it again.
+// Returns the new name, or nothing when it keeps its own.
+std::optional<std::string> keepAside(const std::string& path) {
+  for (int k = 1; k <= 99; ++k) {
+    const std::string kept = path + ".unreadable" + (k > 1 ? "-" + std::to_string(k) : "");
+    if (osCalls().linkat(AT_FDCWD, path.c_str(), AT_FDCWD, kept.c_str(), 0) == 0) {
+      osCalls().unlink(path.c_str());
+      syncDirectoryOf(path);
+      return kept;
+    }
+    if (errno != EEXIST) break;
+  }
+  return std::nullopt;
+}
+
+// Removes a journal nothing of which is needed any more.
+void removeJournal(const std::string& path) {
+  osCalls().unlink(path.c_str());
+  syncDirectoryOf(path);
+}
+
 // One journal: left alone while its program runs (it holds the lock), else
-// saved when it holds a list and removed once nothing of it is needed.
-void convertJournal(const std::string& path, const ShellSetup& setup) {
+// saved when it holds a list and removed once nothing of it is needed; a
+// line for the user when it is kept.
+std::optional<std::string> convertJournal(const std::string& path, const ShellSetup& setup) {
   const int fd = openJournalFile(path, 0);
-  if (fd < 0) return;
+  if (fd < 0) return std::nullopt;
   struct stat info {};
   if (lockJournal(fd, path, info) != JournalLock::Held) {
     osCalls().close(fd);
-    return;
+    return std::nullopt;
   }
-  const std::optional<ListRecord> list = latestJournalList(readUpTo(fd, kJournalBytes));
-  const bool nothingToKeep = !list || list->dataCount == 0;
-  if (nothingToKeep || saveAsEmergencyFile(*list, setup)) {
-    osCalls().unlink(path.c_str());
-    syncDirectoryOf(path);
+  static JournalReading reading;
+  reading = readJournal(readUpTo(fd, kJournalBytes));
+  std::optional<std::string> notice;
+  if (reading.content == JournalContent::Unreadable) {
+    const std::optional<std::string> kept = keepAside(path);
+    notice =
+        kept ? "Tallimor could not read the list journal \"" + path + "\"; it is kept as \"" +
+                   *kept + "\"."
+             : "Tallimor could not read the list journal \"" + path + "\"; it is left as it is.";
+  } else if (reading.content == JournalContent::Nothing || reading.entry.list.dataCount == 0 ||
+             savedAlready(reading.entry, setup.driveDirectory) ||
+             saveAsEmergencyFile(reading.entry, setup)) {
+    removeJournal(path);
+  } else {
+    notice =
+        "Tallimor could not save the list left in \"" + path +
+        "\" as an emergency file; it is kept, and a later start offers it once it can save it.";
   }
   osCalls().close(fd);
+  return notice;
 }
 
 }  // namespace
 
-void convertLeftJournals(const ShellSetup& setup) {
+std::vector<std::string> convertLeftJournals(const ShellSetup& setup) {
   // The crash handling ends this run's own journal once it has saved a list;
   // a journal it converts is never this run's.
   ListJournal own = std::move(runJournal());
+  std::vector<std::string> notices;
   for (int k : journalNumbers(setup.driveDirectory)) {
-    convertJournal(journalPath(setup.driveDirectory, k), setup);
+    if (std::optional<std::string> notice =
+            convertJournal(journalPath(setup.driveDirectory, k), setup)) {
+      notices.push_back(std::move(*notice));
+    }
   }
   runJournal() = std::move(own);
+  return notices;
 }
 
 }  // namespace tallimor

@@ -5,10 +5,13 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "recovery/journal_files.h"
+#include "recovery/journal_handover.h"
 #include "recovery/journal_slots.h"
 #include "system/os_calls.h"
 #include "system/whole_write.h"
@@ -26,6 +29,37 @@ constexpr int kClaimRetries = 3;
 bool preallocate(int fd) {
   const std::vector<unsigned char> zeros(kJournalBytes);
   return writeAll(fd, zeros.data(), zeros.size(), 0) == 0 && osCalls().fdatasync(fd) == 0;
+}
+
+// Values are compared in blocks of this many bytes before one by one.
+constexpr std::size_t kCompareBlock = 256;
+
+// The first and the last of values 1 to count whose bytes differ between
+// the two lists (first > last when none do): one comparison of the whole
+// run, and the ends found by blocks when it differs.
+std::pair<int, int> changedValues(const ListRecord& now, const ListRecord& before, int count) {
+  if (count <= 0) return {1, 0};
+  const auto* a = reinterpret_cast<const unsigned char*>(now.DataList.data() + 1);
+  const auto* b = reinterpret_cast<const unsigned char*>(before.DataList.data() + 1);
+  const std::size_t size = 4 * static_cast<std::size_t>(count);
+  if (std::memcmp(a, b, size) == 0) return {1, 0};
+  std::size_t low = 0;
+  while (low + kCompareBlock <= size && std::memcmp(a + low, b + low, kCompareBlock) == 0) {
+    low += kCompareBlock;
+  }
+  while (std::memcmp(a + low, b + low, 4) == 0) low += 4;
+  std::size_t high = size;
+  while (high - low >= kCompareBlock &&
+         std::memcmp(a + high - kCompareBlock, b + high - kCompareBlock, kCompareBlock) == 0) {
+    high -= kCompareBlock;
+  }
+  while (std::memcmp(a + high - 4, b + high - 4, 4) == 0) high -= 4;
+  return {static_cast<int>(low / 4) + 1, static_cast<int>(high / 4)};
+}
+
+// The value count of a list as the journal keeps it.
+int keptCount(const ListRecord& list) {
+  return list.dataCount < 0 || list.dataCount > kListCapacity ? 0 : list.dataCount;
 }
 
 }  // namespace
@@ -47,7 +81,9 @@ ListJournal& ListJournal::operator=(ListJournal&& other) noexcept {
   device_ = other.device_;
   inode_ = other.inode_;
   nextCommit_ = other.nextCommit_;
-  written_ = std::move(other.written_);
+  slot_ = other.slot_;
+  slotEnd_ = other.slotEnd_;
+  committed_ = std::move(other.committed_);
   writtenOnce_ = other.writtenOnce_;
   prepared_ = other.prepared_;
   return *this;
@@ -87,10 +123,33 @@ ListJournal ListJournal::claim(const std::string& directory) {
   return {};
 }
 
-void ListJournal::commit(const ListRecord& list) {
+ListJournal ListJournal::adopt(int fd, std::string path) {
+  struct stat info {};
+  if (osCalls().fstat(fd, &info) != 0) {
+    osCalls().close(fd);
+    return {};
+  }
+  return ListJournal(fd, std::move(path), info.st_dev, info.st_ino);
+}
+
+void ListJournal::commit(const ListRecord& list, std::string_view fileName,
+                         std::string_view filePath, std::int64_t time) {
   if (fd_ < 0) return;
-  std::vector<unsigned char> payload = journalPayload(list);
-  if (writtenOnce_ && payload == written_) return;
+  if (!committed_) committed_ = std::make_unique<Committed>();
+  Committed& last = *committed_;
+  const int count = keptCount(list);
+  const int lastCount = last.list.dataCount;
+  std::vector<unsigned char> fixed = journalFixedFields(list);
+  // Values past the last commit's count are new whatever bytes lie there.
+  auto [first, lastChanged] = changedValues(list, last.list, std::min(count, lastCount));
+  if (count > lastCount) {
+    if (first > lastChanged) first = lastCount + 1;
+    lastChanged = count;
+  }
+  if (writtenOnce_ && first > lastChanged && fixed == last.fixedFields &&
+      fileName == last.fileName && filePath == last.filePath) {
+    return;
+  }
   // The file gets its blocks and its name reaches the disk with the first
   // commit, so a claim costs the start of the program no flush.
   if (!prepared_) {
@@ -98,10 +157,36 @@ void ListJournal::commit(const ListRecord& list) {
     syncDirectoryOf(path_);
     prepared_ = true;
   }
-  const std::vector<unsigned char> slot = journalSlot(payload, nextCommit_);
-  if (writeAll(fd_, slot.data(), slot.size(), journalSlotOffset(nextCommit_)) != 0) return;
+  const std::size_t names =
+      std::min(fileName.size(), kJournalNameLimit) + std::min(filePath.size(), kJournalNameLimit);
+  JournalRecordPlan plan{JournalRecordKind::Change, nextCommit_, time, first, lastChanged};
+  const JournalRecordPlan base{JournalRecordKind::Base, nextCommit_, time, 1, count};
+  const std::size_t changeBytes = journalRecordBytes(plan, names);
+  if (!writtenOnce_ || slotEnd_ + changeBytes > kJournalSlotBytes ||
+      changeBytes >= journalRecordBytes(base, names)) {
+    plan = base;
+  }
+  const bool isBase = plan.kind == JournalRecordKind::Base;
+  // A base goes to the slot the last commit is not in, so it never touches
+  // the records that hold it.
+  const int slot = isBase ? (writtenOnce_ ? 1 - slot_ : 0) : slot_;
+  const std::size_t at = isBase ? 0 : slotEnd_;
+  const std::vector<unsigned char> record = journalRecord(plan, list, fileName, filePath);
+  if (writeAll(fd_, record.data(), record.size(),
+               static_cast<off_t>(journalSlotOffset(slot) + static_cast<std::int64_t>(at))) != 0) {
+    return;
+  }
   if (osCalls().fdatasync(fd_) != 0) return;
-  written_ = std::move(payload);
+  if (plan.last >= plan.first) {
+    std::copy(list.DataList.begin() + plan.first, list.DataList.begin() + plan.last + 1,
+              last.list.DataList.begin() + plan.first);
+  }
+  last.list.dataCount = static_cast<std::int16_t>(count);
+  last.fixedFields = std::move(fixed);
+  last.fileName = fileName;
+  last.filePath = filePath;
+  slot_ = slot;
+  slotEnd_ = at + record.size();
   writtenOnce_ = true;
   ++nextCommit_;
 }
@@ -128,6 +213,35 @@ void ListJournal::leave() {
 ListJournal& runJournal() {
   static ListJournal journal;
   return journal;
+}
+
+namespace {
+
+// Where this run's journal is to be claimed; empty once it has been tried.
+std::string& plannedJournalDirectory() {
+  static std::string directory;
+  return directory;
+}
+
+}  // namespace
+
+void planRunJournal(const std::string& directory) { plannedJournalDirectory() = directory; }
+
+void commitRunJournal(const Workspace& ws) {
+  ListJournal& journal = runJournal();
+  if (!journal.active()) {
+    // Until the list first holds a value the journal could give nothing
+    // back, so the start menu and an empty main screen touch no file. A
+    // journal is claimed once: after a clean end or a failed claim none
+    // comes back.
+    std::string& directory = plannedJournalDirectory();
+    if (directory.empty() || ws.dataCount <= 0) return;
+    journal = ListJournal::claim(directory);
+    directory.clear();
+    if (!journal.active()) return;
+    handJournalToSupervisor(journal.descriptor(), journal.path());
+  }
+  journal.commit(ws.listRecord(), ws.fileName, ws.filePath);
 }
 
 }  // namespace tallimor

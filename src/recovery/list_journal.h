@@ -3,23 +3,30 @@
 // or the kill of every process of the program costs what the screen showed.
 //
 // The program commits the list before each frame is shown; a commit that
-// changes anything is written and flushed to the disk before the frame goes
-// out. A clean end (the exit screen, a finished emergency save) removes the
-// file. A journal left behind by a program that is gone is turned into an
+// changes anything writes what changed (journal_slots.h) and flushes it to
+// the disk before the frame goes out, so the bytes a commit writes grow with
+// the change, not with the list. The file is made at the first commit of a
+// list that holds a value: a run that never holds one leaves no trace. A
+// clean end (the exit screen, a finished emergency save) removes the file.
+// A journal left behind by a program that is gone is turned into an
 // emergency file at the next start, so the reload offer brings it back like
-// the list of any crash; the journal itself is never loaded.
+// the list of any crash; the journal itself is never loaded. One the
+// program cannot read is kept under another name beside it, never removed.
 //
 // Each running program holds its journal under an exclusive lock, shared
-// with its supervisor; a second program in the same directory takes the next
-// free name (".tallimor-journal-1", "-2", ...). Nothing about the journal
-// may stop the program: a journal that cannot be made, written or read only
-// leaves the list as safe as it was without one.
+// with its supervisor (journal_handover.h); a second program in the same
+// directory takes the next free name (".tallimor-journal-1", "-2", ...).
+// Nothing about the journal may stop the program: a journal that cannot be
+// made, written or read only leaves the list as safe as it was without one.
 #pragma once
 
 #include <sys/types.h>
 
 #include <cstdint>
+#include <ctime>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/command_interpreter.h"
@@ -43,14 +50,22 @@ class ListJournal {
   // can be made (a read-only directory, or a file system without locks).
   static ListJournal claim(const std::string& directory);
 
+  // Takes over a journal that another process of this run claimed, from
+  // its open descriptor (which shares that process's lock) and its path.
+  static ListJournal adopt(int fd, std::string path);
+
   bool active() const { return fd_ >= 0; }
+  int descriptor() const { return fd_; }
   // Whether a commit has reached the disk yet.
   bool written() const { return writtenOnce_; }
   const std::string& path() const { return path_; }
 
-  // Writes the list and flushes it to the disk, unless it is the list last
-  // written. A failed write is tried again at the next commit.
-  void commit(const ListRecord& list);
+  // Writes what changed since the last commit (the list, the name of the
+  // data file it belongs to) with the time of the commit, and flushes it to
+  // the disk; nothing when nothing changed. A failed write is tried again
+  // at the next commit.
+  void commit(const ListRecord& list, std::string_view fileName = {},
+              std::string_view filePath = {}, std::int64_t time = std::time(nullptr));
 
   // The clean end: the file goes, and later commits go nowhere.
   void remove();
@@ -62,13 +77,23 @@ class ListJournal {
  private:
   ListJournal(int fd, std::string path, dev_t device, ino_t inode);
 
+  // What the last commit left on the disk.
+  struct Committed {
+    ListRecord list{};  // values 1 to dataCount
+    std::vector<unsigned char> fixedFields;
+    std::string fileName;
+    std::string filePath;
+  };
+
   int fd_ = -1;
   std::string path_;
   dev_t device_ = 0;
   ino_t inode_ = 0;
-  // The number of the next commit; its parity is its slot.
   std::uint64_t nextCommit_ = 1;
-  std::vector<unsigned char> written_;
+  // The slot the last commit went to, and where in it the next record goes.
+  int slot_ = 0;
+  std::size_t slotEnd_ = 0;
+  std::unique_ptr<Committed> committed_;
   bool writtenOnce_ = false;
   // Whether the file has its blocks (zeros at first) and its name is flushed.
   bool prepared_ = false;
@@ -78,11 +103,20 @@ class ListJournal {
 // supervisor: committed before each frame, removed by a clean end.
 ListJournal& runJournal();
 
+// Names the directory of this run's journal, which is claimed (and handed
+// to the supervisor) at the first commit of a list that holds a value.
+void planRunJournal(const std::string& directory);
+
+// The commit before each frame: the list and the name of its data file.
+void commitRunJournal(const Workspace& ws);
+
 // Turns every journal in the directory that no running program holds into
-// an emergency file, with its log entry and the crash flag, as the crash
-// handling saves a list. A journal with an empty list, or none that can be
-// read, is removed; one whose list could not be saved stays for the next
-// start. Never fails.
-void convertLeftJournals(const ShellSetup& setup);
+// an emergency file, with its log entry (at the time of its last commit)
+// and the crash flag, as the crash handling saves a list. A journal with an
+// empty list, or with the very bytes of the data file it names, is removed;
+// one that cannot be read is kept beside it under a name of its own; one
+// whose list could not be saved stays for the next start. Never fails;
+// returns a line for the user about each journal kept.
+std::vector<std::string> convertLeftJournals(const ShellSetup& setup);
 
 }  // namespace tallimor

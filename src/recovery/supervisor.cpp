@@ -17,6 +17,7 @@
 #include <optional>
 
 #include "console/failure.h"
+#include "recovery/journal_handover.h"
 #include "recovery/published_list.h"
 #include "system/process_ties.h"
 #include "system/process_wait.h"
@@ -194,6 +195,7 @@ void awaitOrphans() {
 [[noreturn]] void supervise(pid_t child, const SupervisorHandling& handling) {
   const int status = waitForProgram(child, kStopGrace);
   programPid = 0;
+  takeJournalFromProgram();
   if (WIFSIGNALED(status)) awaitOrphans();
   stopWakeUps();
   if (WIFSIGNALED(status) && terminalModesKept) {
@@ -310,19 +312,24 @@ Workspace& startSupervised(const SupervisorHandling& handling) {
   terminalModesKept = tcgetattr(STDIN_FILENO, &terminalModes) == 0;
   // Orphans of the program come to the supervisor rather than to init.
   adoptDescendantOrphans();
+  openJournalHandover();
   const pid_t child = fork();
   if (child < 0) {
+    keepProgramEndOfHandover();
+    keepSupervisorEndOfHandover();
     restoreProgramSignals();
     shared = nullptr;
     supervisorPid = 0;
     return workspace;
   }
   if (child > 0) {
+    keepSupervisorEndOfHandover();
     programPid = child;
     // A signal that arrived between the fork and this line was not passed on.
     if (stopSignal != 0) kill(child, stopSignal);
     supervise(child, handling);
   }
+  keepProgramEndOfHandover();
   restoreProgramSignals();
   // A supervisor killed outright must not leave the program running on
   // without it: its death is a hang-up for the program, which then puts

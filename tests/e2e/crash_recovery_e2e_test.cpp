@@ -279,6 +279,24 @@ TEST_F(CrashRecoveryE2eTest, AStartThatFailsAtOnceNeitherPilesUpProcessesNorLoop
             std::string::npos)
       << text;
   EXPECT_EQ(programsInPane(*terminal), 0);
+  // The empty list of each failed start is saved nowhere.
+  EXPECT_FALSE(
+      std::filesystem::exists(std::filesystem::path(terminal->directory()) / "TMir 1.TMF"));
+}
+
+TEST_F(CrashRecoveryE2eTest, AJournalThatCannotBeReadIsKeptAndNamedAsTheProgramEnds) {
+  terminal->writeFile(".tallimor-journal-1", std::string(300, 'x'));
+  startProgram();
+  ASSERT_TRUE(terminal->waitForText(" 3.Exit"));
+  terminal->type("3");
+  ASSERT_TRUE(terminal->waitForText(kEndedMark + " status 0, settings kept yes", 20000));
+  const std::string journal = terminal->directory() + "/.tallimor-journal-1";
+  const std::string text = unwrapped(terminal->rows());
+  EXPECT_NE(text.find("Tallimor could not read the list journal \"" + journal +
+                      "\"; it is kept as \"" + journal + ".unreadable\"."),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(std::filesystem::file_size(journal + ".unreadable"), 300U);
 }
 
 TEST_F(CrashRecoveryE2eTest,

@@ -1,6 +1,11 @@
-// The start menu in a real terminal: how it looks, and the help program
-// that its key "2" runs and that hands the terminal back.
+// The start menu in a real terminal: how it looks, the help program that
+// its key "2" runs and that hands the terminal back, and the exit that
+// leaves the directory as it was.
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
 
 #include "e2e/program_fixture.h"
 
@@ -62,6 +67,28 @@ TEST_F(StartMenuE2eTest, HelpKeyRunsTheHelpProgramAndComesBackToAFreshMenu) {
 
   // The menu still answers: "1" goes on to the main screen.
   ASSERT_NO_FATAL_FAILURE(reachMainScreen());
+}
+
+// The names in a directory.
+std::set<std::string> namesIn(const std::string& directory) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+TEST_F(StartMenuE2eTest, ExitLeavesTheDirectoryUntouched) {
+  startProgram();
+  ASSERT_TRUE(terminal->waitForText(" 3.Exit"));
+  const std::string directory = terminal->directory();
+  const std::set<std::string> names = namesIn(directory);
+  EXPECT_EQ(names, std::set<std::string>{"run.sh"}) << "the start menu has made no file";
+  const auto changed = std::filesystem::last_write_time(directory);
+  terminal->type("3");
+  ASSERT_TRUE(terminal->waitForText(kEndedMark + " status 0, settings kept yes", 20000));
+  EXPECT_EQ(namesIn(directory), names);
+  EXPECT_EQ(std::filesystem::last_write_time(directory), changed) << "no file made and removed";
 }
 
 }  // namespace

@@ -9,11 +9,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 
+#include "files/data_file.h"
 #include "files/io_errors.h"
 #include "recovery/journal_files.h"
 #include "recovery/journal_slots.h"
@@ -90,17 +94,21 @@ TEST(ListJournal, EachCommitLeavesTheListOnTheDiskAndTheLastOneWins) {
 }
 
 TEST(ListJournal, AWriteCutShortLeavesTheCommitBeforeIt) {
+  // Each damage is to the bytes of the third commit, which run from `start`
+  // to `end` and end with its twelve values.
   struct Damage {
-    std::function<void(Bytes&, std::size_t slot)> apply;
+    std::function<void(Bytes&, std::size_t start, std::size_t end)> apply;
     const char* what;
   };
   const Damage damages[] = {
-      {[](Bytes& b, std::size_t slot) { b.resize(slot + 100); }, "the file ends inside the slot"},
-      {[](Bytes& b, std::size_t slot) { b[slot + 24 + 94 + 4] ^= 0x01; },
+      {[](Bytes& b, std::size_t start, std::size_t) { b.resize(start + 100); },
+       "the file ends inside the record"},
+      {[](Bytes& b, std::size_t, std::size_t end) { b[end - 4 * 11] ^= 0x01; },
        "its second value changed"},
-      {[](Bytes& b, std::size_t slot) { std::fill_n(b.begin() + slot, 512, 0); },
+      {[](Bytes& b, std::size_t start, std::size_t) { std::fill_n(b.begin() + start, 512, 0); },
        "the first sector never written"},
-      {[](Bytes& b, std::size_t slot) { b[slot + 8] ^= 0x01; }, "the commit number changed"},
+      {[](Bytes& b, std::size_t start, std::size_t) { b[start + 16] ^= 0x01; },
+       "the commit number changed"},
   };
   for (const Damage& damage : damages) {
     TempDir dir;
@@ -108,10 +116,17 @@ TEST(ListJournal, AWriteCutShortLeavesTheCommitBeforeIt) {
     const ListRecord before = listOf({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     journal.commit(listOf({1}));
     journal.commit(before);
+    const Bytes afterTwo = fileBytes(journal.path());
     journal.commit(listOf({12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1}));
-    // The third commit, in the slot the first one had, is the one cut short.
+    // The third commit is the one cut short.
     Bytes bytes = fileBytes(journal.path());
-    damage.apply(bytes, static_cast<std::size_t>(journalSlotOffset(3)));
+    ASSERT_EQ(bytes.size(), afterTwo.size());
+    const auto start = static_cast<std::size_t>(
+        std::mismatch(bytes.begin(), bytes.end(), afterTwo.begin()).first - bytes.begin());
+    const auto end = static_cast<std::size_t>(
+        bytes.rend() - std::mismatch(bytes.rbegin(), bytes.rend(), afterTwo.rbegin()).first);
+    ASSERT_LT(start + 4 * 12, end) << "the third commit wrote its values";
+    damage.apply(bytes, start, end);
     writeBytes(journal.path(), bytes);
     const std::optional<ListRecord> stored = listInFile(journal.path());
     ASSERT_TRUE(stored.has_value()) << damage.what;
@@ -174,12 +189,15 @@ TEST(ListJournal, NoJournalWhereTheDirectoryTakesNoFile) {
 }
 
 // A journal whose program died without a clean end.
-std::string leaveJournalOfAKilledProgram(const std::string& directory, const ListRecord& list) {
+std::string leaveJournalOfAKilledProgram(const std::string& directory, const ListRecord& list,
+                                         const std::string& fileName = {},
+                                         const std::string& filePath = {},
+                                         std::int64_t time = std::time(nullptr)) {
   const std::string path = journalPath(directory, 1);
   const pid_t child = fork();
   if (child == 0) {
     ListJournal journal = ListJournal::claim(directory);
-    journal.commit(list);
+    journal.commit(list, fileName, filePath, time);
     raise(SIGKILL);
   }
   int status = 0;
@@ -257,21 +275,146 @@ TEST(LeftJournals, NothingComesOfAJournalWithoutAListAndNothingStopsTheStart) {
 TEST(LeftJournals, AJournalWhoseListCannotBeSavedStaysForTheNextStart) {
   RecoveryRun run;
   const std::string journal = leaveJournalOfAKilledProgram(run.dir.path(), listOf({8, 9}));
+  std::vector<std::string> notices;
   {
     testing::OsCallsGuard guard;
     osCalls().open = [](const char* path, int flags, mode_t mode) {
       if (std::strstr(path, "TMir") != nullptr || testing::makesUnnamedFile(flags)) {
-        errno = EIO;
+        errno = ENOSPC;
         return -1;
       }
       return realOsCalls().open(path, flags, mode);
     };
-    convertLeftJournals(run.console.shellSetup());
+    notices = convertLeftJournals(run.console.shellSetup());
   }
   EXPECT_TRUE(std::filesystem::exists(journal));
-  convertLeftJournals(run.console.shellSetup());
+  // The user hears of the list that waits.
+  EXPECT_EQ(notices,
+            std::vector<std::string>{"Tallimor could not save the list left in \"" + journal +
+                                     "\" as an emergency file; it is kept, and a later "
+                                     "start offers it once it can save it."});
+  EXPECT_EQ(convertLeftJournals(run.console.shellSetup()), std::vector<std::string>{});
   EXPECT_FALSE(std::filesystem::exists(journal));
   EXPECT_EQ(valuesOf(run.storedList("TMir 1.TMF")), (std::vector<float>{8, 9}));
+}
+
+// A journal of this format whose later commit a later format version of
+// the program wrote, whole by that version's rules.
+Bytes ofALaterFormat(const std::string&) {
+  Bytes bytes(kJournalBytes, 0);
+  const ListRecord list = listOf({1, 2});
+  const Bytes ours = journalRecord({JournalRecordKind::Base, 1, 0, 1, 2}, list, "", "");
+  JournalRecordPlan later{JournalRecordKind::Base, 2, 0, 1, 2};
+  later.version = kJournalFormatVersion + 1;
+  const Bytes theirs = journalRecord(later, list, "", "");
+  std::copy(ours.begin(), ours.end(), bytes.begin());
+  std::copy(theirs.begin(), theirs.end(), bytes.begin() + journalSlotOffset(1));
+  return bytes;
+}
+
+TEST(LeftJournals, AJournalThatCannotBeReadIsKeptBesideItAndNeverOverwritten) {
+  struct Case {
+    std::function<Bytes(const std::string& directory)> bytes;
+    const char* what;
+  };
+  const Case cases[] = {
+      {[](const std::string&) { return Bytes(kJournalBytes, 0xA5); }, "garbage"},
+      {[](const std::string&) { return Bytes(100, 0x01); }, "a short file of something else"},
+      {ofALaterFormat, "a later format version"},
+  };
+  for (const Case& c : cases) {
+    RecoveryRun run;
+    const std::string path = journalPath(run.dir.path(), 1);
+    const Bytes bytes = c.bytes(run.dir.path());
+    ASSERT_FALSE(std::filesystem::exists(path)) << c.what;
+    // Two runs leave such a journal under the same name, one after the other.
+    std::vector<std::string> notices;
+    for (int round = 1; round <= 2; ++round) {
+      Bytes left = bytes;
+      left.back() ^= static_cast<unsigned char>(round);
+      writeBytes(path, left);
+      const std::vector<std::string> found = convertLeftJournals(run.console.shellSetup());
+      notices.insert(notices.end(), found.begin(), found.end());
+    }
+    EXPECT_FALSE(std::filesystem::exists(path)) << c.what;
+    for (int round = 1; round <= 2; ++round) {
+      const std::string kept = path + (round == 1 ? ".unreadable" : ".unreadable-2");
+      Bytes left = bytes;
+      left.back() ^= static_cast<unsigned char>(round);
+      EXPECT_EQ(fileBytes(kept), left) << c.what << ", round " << round;
+      ASSERT_EQ(notices.size(), 2U) << c.what;
+      EXPECT_EQ(notices[static_cast<std::size_t>(round) - 1],
+                "Tallimor could not read the list journal \"" + path + "\"; it is kept as \"" +
+                    kept + "\".")
+          << c.what;
+    }
+    EXPECT_FALSE(std::filesystem::exists(run.path("TMir 1.TMF"))) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(run.path("irgent.log"))) << c.what;
+    // A kept file is no journal: no later claim takes its name.
+    ListJournal next = ListJournal::claim(run.dir.path());
+    EXPECT_EQ(next.path(), path) << c.what;
+    next.remove();
+  }
+}
+
+// Seconds since the epoch of a local date and time.
+std::int64_t localTime(int year, int month, int day, int hour, int minute, int second) {
+  std::tm when{};
+  when.tm_year = year - 1900;
+  when.tm_mon = month - 1;
+  when.tm_mday = day;
+  when.tm_hour = hour;
+  when.tm_min = minute;
+  when.tm_sec = second;
+  when.tm_isdst = -1;
+  return static_cast<std::int64_t>(std::mktime(&when));
+}
+
+TEST(LeftJournals, TheOfferTellsWhenTheListWasLastCommitted) {
+  RecoveryRun run;
+  leaveJournalOfAKilledProgram(run.dir.path(), listOf({4, 5}), "", "",
+                               localTime(2025, 3, 4, 5, 6, 7));
+  convertLeftJournals(run.console.shellSetup());
+  // The offer as it stands while its key is awaited.
+  run.device.key('1');
+  run.start();
+  EXPECT_EQ(run.row(10), "  Your last work was in:  03-04-2025 , 05:06:07");
+  EXPECT_EQ(run.row(11), "  IT was saved as : TMir 1.TMF");
+}
+
+TEST(LeftJournals, AJournalWithTheBytesOfTheFileItNamesLeavesNothing) {
+  const ListRecord list = listOf({3, 1, 4, 1, 5});
+  ListRecord other = list;
+  other.DataList[5] = 9;
+  struct Case {
+    std::string fileName;
+    std::string filePath;
+    std::string fileOnDisk;  // relative to the start directory
+    std::string bytesOnDisk;
+    bool offered;
+    const char* what;
+  };
+  const Case cases[] = {
+      {"marks.tmf", "", "marks.tmf", dataFileBytes(list), false, "saved just before"},
+      {"marks.tmf", "keep\\", "keep/marks.tmf", dataFileBytes(list), false, "in a directory"},
+      {"marks.tmf", "", "marks.tmf", dataFileBytes(other), true, "one value differs"},
+      {"marks.tmf", "", "marks.tmf", dataFileBytes(list) + '\0', true, "a byte more on disk"},
+      {"marks.tmf", "", "other.tmf", dataFileBytes(list), true, "the named file is missing"},
+  };
+  for (const Case& c : cases) {
+    RecoveryRun run;
+    std::filesystem::create_directory(run.path("keep"));
+    std::ofstream(run.path(c.fileOnDisk), std::ios::binary) << c.bytesOnDisk;
+    const std::string journal =
+        leaveJournalOfAKilledProgram(run.dir.path(), list, c.fileName, c.filePath);
+    EXPECT_EQ(convertLeftJournals(run.console.shellSetup()), std::vector<std::string>{}) << c.what;
+    EXPECT_FALSE(std::filesystem::exists(journal)) << c.what;
+    EXPECT_EQ(std::filesystem::exists(run.path("TMir 1.TMF")), c.offered) << c.what;
+    EXPECT_EQ(std::filesystem::exists(run.path("irgent.log")), c.offered) << c.what;
+    if (c.offered) {
+      EXPECT_EQ(valuesOf(run.storedList("TMir 1.TMF")), valuesOf(list)) << c.what;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,89 @@
+// Handing the journal's descriptor from the program to its supervisor.
+#include "recovery/journal_handover.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "recovery/list_journal.h"
+
+namespace tallimor {
+namespace {
+
+// The two ends of the socket: [0] the supervisor's, [1] the program's.
+int handover[2] = {-1, -1};
+
+// The longest path a message carries; a longer one is not handed over.
+constexpr std::size_t kPathLimit = 4096;
+
+// A message of one descriptor and a path, laid out for sendmsg and recvmsg.
+struct HandoverMessage {
+  explicit HandoverMessage(char* path, std::size_t size) : data{path, size} {
+    header.msg_iov = &data;
+    header.msg_iovlen = 1;
+    header.msg_control = control;
+    header.msg_controllen = sizeof control;
+  }
+  HandoverMessage(const HandoverMessage&) = delete;
+  HandoverMessage& operator=(const HandoverMessage&) = delete;
+  iovec data;
+  alignas(cmsghdr) char control[CMSG_SPACE(sizeof(int))] = {};
+  msghdr header{};
+};
+
+void closeEnd(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
+}  // namespace
+
+void openJournalHandover() {
+  if (socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, handover) != 0) {
+    handover[0] = handover[1] = -1;
+  }
+}
+
+void keepProgramEndOfHandover() { closeEnd(handover[0]); }
+
+void keepSupervisorEndOfHandover() { closeEnd(handover[1]); }
+
+void handJournalToSupervisor(int fd, const std::string& path) {
+  if (handover[1] < 0 || path.size() > kPathLimit) return;
+  HandoverMessage message(const_cast<char*>(path.data()), path.size());
+  cmsghdr* rights = CMSG_FIRSTHDR(&message.header);
+  rights->cmsg_level = SOL_SOCKET;
+  rights->cmsg_type = SCM_RIGHTS;
+  rights->cmsg_len = CMSG_LEN(sizeof(int));
+  std::memcpy(CMSG_DATA(rights), &fd, sizeof(int));
+  while (sendmsg(handover[1], &message.header, MSG_NOSIGNAL) < 0 && errno == EINTR) {
+  }
+  // One journal a run: the end is of no more use.
+  closeEnd(handover[1]);
+}
+
+void takeJournalFromProgram() {
+  if (handover[0] < 0) return;
+  char path[kPathLimit];
+  HandoverMessage message(path, sizeof path);
+  ssize_t got = -1;
+  do {
+    got = recvmsg(handover[0], &message.header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
+  } while (got < 0 && errno == EINTR);
+  closeEnd(handover[0]);
+  const cmsghdr* rights = got >= 0 ? CMSG_FIRSTHDR(&message.header) : nullptr;
+  if (rights == nullptr || rights->cmsg_level != SOL_SOCKET || rights->cmsg_type != SCM_RIGHTS) {
+    return;
+  }
+  int fd = -1;
+  std::memcpy(&fd, CMSG_DATA(rights), sizeof(int));
+  if ((message.header.msg_flags & MSG_TRUNC) != 0) {
+    close(fd);
+    return;
+  }
+  runJournal() = ListJournal::adopt(fd, std::string(path, static_cast<std::size_t>(got)));
+}
+
+}  // namespace tallimor
