@@ -77,10 +77,15 @@ void printoutToPdf(const std::vector<std::string>& args) {
 // named in the run and the others still drawn.
 void drawReport(const Request& request, ToolRun& run) {
   const DocumentFormat format = documentFormat(*request.output);
-  ReportSetup setup{request.title.value_or(defaultTitle(request.files)), today(),
+  const GatheredFiles gathered = gatherDataFiles(request.files);
+  ReportSetup setup{request.title.value_or(defaultTitle(gathered.files)), today(),
                     requestedDivides(request)};
+  for (const ToolError& failure : gathered.failures) {
+    run.status = kToolFailed;
+    run.err += (run.err.empty() ? "" : "\n") + errorLine(failure);
+  }
   std::vector<ReportedList> lists;
-  for (const std::string& path : request.files) {
+  for (const std::string& path : gathered.files) {
     try {
       ReportedList list = reportedList(path, valuesOf(*loadDataFile(path)), setup.divides);
       if (std::isinf(list.summary.sum)) {
@@ -91,6 +96,12 @@ void drawReport(const Request& request, ToolRun& run) {
       run.status = kToolFailed;
       run.err += (run.err.empty() ? "" : "\n") + errorLine(error);
     }
+  }
+  // Of several files, or those of a directory, a line tells how many were read.
+  if (request.files.size() > 1 || gathered.directoryNamed) {
+    run.err += (run.err.empty() ? "" : "\n") +
+               filesReadNote(lists.size(),
+                             gathered.failures.size() + gathered.files.size() - lists.size());
   }
   if (lists.empty()) return;
   const Paper paper = systemPaper();

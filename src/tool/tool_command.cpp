@@ -49,19 +49,25 @@ Commands:
       the band counts follow as a chart fitted to the terminal's width
       (COLUMNS, else the terminal, else 80 columns). A value on a threshold
       counts in the band that starts at it: 80 is in ">= 80, < 90".
-  sum FILE.TMF... [--csv] [--sample] [--divides ... | --settings ...]
+  sum FILE.TMF|DIRECTORY... [--csv] [--sample] [--divides ... | --settings ...]
       Several files (or one with --csv): a table of one row a file with the
       count, average, median, minimum, maximum, population standard
       deviation (--sample: and the sample one) and band counts under the
       same divides, then a row "(all)" for all the values together, summed
       in double precision (a file's row holds the program's single-precision
-      figures); --csv gives the same as CSV. A file that cannot be read is
-      named on standard error and the others are still summed (exit 1).
-  report FILE.TMF... -o OUT [--divides ... | --settings ...] [--title TEXT]
+      figures); --csv gives the same as CSV. A directory stands for every
+      data file in it (a regular file whose name ends in .tmf in any case:
+      CLASS4A.tmf as CLASS4B.TMF), in the order of their names. A file that
+      cannot be read, or a directory without data files, is named on
+      standard error and the others are still summed (exit 1); a last line
+      there tells how many data files were read.
+  report FILE.TMF|DIRECTORY... -o OUT [--divides ... | --settings ...]
+         [--title TEXT]
       Draws the report to OUT, a PDF (.pdf), SVG (.svg) or PNG (.png) file:
       the figures of sum, a chart of the bands, the values on an axis, and
       the list of values on numbered pages; for several files one page a
-      file and a page comparing their bands. SVG and PNG hold the first
+      file and a page comparing their bands; a directory and the count of
+      files read are as for sum. SVG and PNG hold the first
       page. The paper is that of /etc/papersize (A4 when there is none).
       OUT is replaced only once the whole report is written.
   export FILE.TMF [--csv] [--decimal-comma]
@@ -149,20 +155,28 @@ std::vector<float> importInput(const std::string& input, const Request& request,
 }
 
 // The sum of several files, or of one as CSV: the files that cannot be read
-// are named in the run's error lines and the others still summed.
-void sumOfFiles(const Request& request, const Divides& divides, ToolRun& run) {
+// are named in the run's error lines and the others still summed; a last
+// line tells how many were read.
+void sumOfFiles(const Request& request, const GatheredFiles& gathered, const Divides& divides,
+                ToolRun& run) {
+  const auto tell = [&run](const ToolError& error) {
+    run.status = kToolFailed;
+    run.err += (run.err.empty() ? "" : "\n") + errorLine(error);
+  };
+  for (const ToolError& failure : gathered.failures) tell(failure);
   std::vector<NamedValues> files;
-  for (const std::string& path : request.files) {
+  for (const std::string& path : gathered.files) {
     try {
       std::vector<float> values = valuesOf(*loadDataFile(path));
       if (std::isinf(summariseValues(values, {}).sum)) throw sumOverflowError(path);
       files.push_back({path, std::move(values)});
     } catch (const ToolError& error) {
-      run.status = kToolFailed;
-      run.err += (run.err.empty() ? "" : "\n") + errorLine(error);
+      tell(error);
     }
   }
   if (!files.empty()) run.out = sumTable(files, divides, {request.csv, request.sample});
+  const std::size_t unread = gathered.failures.size() + gathered.files.size() - files.size();
+  run.err += (run.err.empty() ? "" : "\n") + filesReadNote(files.size(), unread);
 }
 
 // Runs one command into the run.
@@ -174,8 +188,10 @@ void runCommand(const std::vector<std::string>& args, const Request& request, To
   } else if (command == "export") {
     run.out = exportValues(*loadDataFile(file), {request.csv, request.decimalComma});
   } else if (command == "sum") {
-    if (request.files.size() > 1 || request.csv) {
-      return sumOfFiles(request, requestedDivides(request), run);
+    // A directory is a set of files: its table has the row of them all.
+    const GatheredFiles gathered = gatherDataFiles(request.files);
+    if (request.files.size() > 1 || request.csv || gathered.directoryNamed) {
+      return sumOfFiles(request, gathered, requestedDivides(request), run);
     }
     // The data file is read before the settings, so its failure is the one told.
     const auto list = loadDataFile(file);

@@ -9,10 +9,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/ascii.h"
 #include "console/failure.h"
 #include "files/data_file.h"
 #include "files/record_file.h"
+#include "system/directory_stream.h"
 #include "system/os_calls.h"
+#include "tool/tool_command.h"
 #include "tool/tool_error.h"
 
 namespace tallimor {
@@ -99,6 +102,69 @@ std::unique_ptr<ListRecord> loadDataFile(const std::string& path) {
     throw fileError(path, "read the data file", failureReason(failure));
   }
   return list;
+}
+
+namespace {
+
+// The ending of a data file's name, compared without regard to case.
+constexpr std::string_view kDataFileEnding = ".tmf";
+
+// The data files in the directory, by name without regard to case.
+std::vector<std::string> dataFilesIn(const std::string& directory) {
+  DirectoryStream listing(osCalls().opendir(directory.c_str()));
+  if (!listing) throw fileError(directory, "read the directory", std::strerror(errno));
+  const std::string prefix = directory.ends_with('/') ? directory : directory + "/";
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = osCalls().readdir(listing.get())) {
+    const std::string name = entry->d_name;
+    struct stat info {};
+    if (name.size() > kDataFileEnding.size() && lowerCase(name).ends_with(kDataFileEnding) &&
+        osCalls().stat((prefix + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+      names.push_back(name);
+    }
+    errno = 0;
+  }
+  if (errno != 0) throw fileError(directory, "read the directory", std::strerror(errno));
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    const std::string lowerA = lowerCase(a);
+    const std::string lowerB = lowerCase(b);
+    return lowerA != lowerB ? lowerA < lowerB : a < b;
+  });
+  if (names.empty()) {
+    throw ToolError{directory + ": no data file (a name ending in .TMF, in any case) in it"};
+  }
+  std::vector<std::string> files;
+  for (const std::string& name : names) files.push_back(prefix + name);
+  return files;
+}
+
+}  // namespace
+
+GatheredFiles gatherDataFiles(const std::vector<std::string>& operands) {
+  GatheredFiles gathered;
+  for (const std::string& operand : operands) {
+    struct stat info {};
+    if (osCalls().stat(operand.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+      gathered.files.push_back(operand);
+      continue;
+    }
+    gathered.directoryNamed = true;
+    try {
+      const std::vector<std::string> files = dataFilesIn(operand);
+      gathered.files.insert(gathered.files.end(), files.begin(), files.end());
+    } catch (const ToolError& error) {
+      gathered.failures.push_back(error);
+    }
+  }
+  return gathered;
+}
+
+std::string filesReadNote(std::size_t read, std::size_t unread) {
+  std::string note = std::string(kToolName) + ": " + std::to_string(read) +
+                     (read == 1 ? " data file read" : " data files read");
+  if (unread > 0) note += ", " + std::to_string(unread) + " not";
+  return note;
 }
 
 std::string dataFileBytesOf(const std::vector<float>& values) {

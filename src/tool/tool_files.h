@@ -33,6 +33,24 @@ std::unique_ptr<ListRecord> loadDataFile(const std::string& path);
 // The bytes of a data file of the values with no result, for standard output.
 std::string dataFileBytesOf(const std::vector<float>& values);
 
+// The data files a command's operands name.
+struct GatheredFiles {
+  std::vector<std::string> files;   // in the operands' order
+  std::vector<ToolError> failures;  // directories that give no data file
+  bool directoryNamed = false;      // an operand was a directory
+};
+
+// The data files of the operands: a file as it is named (whether it can be
+// read is for loadDataFile to tell); a directory as every regular file in
+// it whose name ends in ".tmf" in any case (CLASS4A.tmf as CLASS4B.TMF), in
+// the order of their names without regard to case. A directory that cannot
+// be read, or holds no data file, is a failure of its own.
+GatheredFiles gatherDataFiles(const std::vector<std::string>& operands);
+
+// The line for standard error that tells how many data files a command of
+// several read, and how many it could not: "tallimor-tool: 3 data files read".
+std::string filesReadNote(std::size_t read, std::size_t unread);
+
 // Writes a data file of the values with no result, through the program's
 // safe replacement: on a failure the old file is whole, and a file that did
 // not exist before is not left behind. Throws ToolError on failure.

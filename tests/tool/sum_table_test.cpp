@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <sstream>
 #include <string>
@@ -162,7 +163,10 @@ TEST_F(SumTable, CsvHoldsTheSameRowsWithQuotedBandsAndEmptyFieldsForAnEmptyList)
 
 TEST_F(SumTable, AFileThatCannotBeReadIsNamedAndTheOthersStillSummed) {
   const std::string missing = dir.file("GONE.TMF");
-  const testing::ToolResult run = runToolProcess({"sum", a, missing, dir.path(), b});
+  // A directory without data files gives none.
+  const std::string noData = dir.file("none");
+  std::filesystem::create_directory(noData);
+  const testing::ToolResult run = runToolProcess({"sum", a, missing, noData, b});
   EXPECT_EQ(run.status, 1);
   const auto rows = tableRows(run.out);
   ASSERT_EQ(rows.size(), 4U) << run.out;
@@ -170,9 +174,10 @@ TEST_F(SumTable, AFileThatCannotBeReadIsNamedAndTheOthersStillSummed) {
   EXPECT_EQ(rows[2][0], b);
   EXPECT_EQ(rows[3][1], "11");
   EXPECT_NE(run.err.find(missing + ": cannot open"), std::string::npos) << run.err;
-  EXPECT_NE(run.err.find(dir.path() + ": cannot open the data file: it is a directory"),
+  EXPECT_NE(run.err.find(noData + ": no data file (a name ending in .TMF, in any case) in it"),
             std::string::npos)
       << run.err;
+  EXPECT_TRUE(run.err.ends_with("\ntallimor-tool: 2 data files read, 2 not\n")) << run.err;
 
   // A file whose sum leaves the single range is named too; files that only
   // together leave it still give the row for all values its average, which
@@ -186,7 +191,8 @@ TEST_F(SumTable, AFileThatCannotBeReadIsNamedAndTheOthersStillSummed) {
   const testing::ToolResult overflow = runToolProcess({"sum", huge, big1, big2});
   EXPECT_EQ(overflow.status, 1);
   EXPECT_EQ(overflow.err, "tallimor-tool: " + huge +
-                              ": the sum of the values leaves the single-precision range\n");
+                              ": the sum of the values leaves the single-precision range\n"
+                              "tallimor-tool: 2 data files read, 1 not\n");
   const auto overflowRows = tableRows(overflow.out);
   ASSERT_EQ(overflowRows.size(), 4U) << overflow.out;
   EXPECT_EQ(overflowRows[3],
@@ -195,6 +201,41 @@ TEST_F(SumTable, AFileThatCannotBeReadIsNamedAndTheOthersStillSummed) {
   const testing::ToolResult none = runToolProcess({"sum", missing, dir.file("NONE.TMF")});
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.out, "");
+}
+
+TEST_F(SumTable, ADirectoryIsEveryDataFileInItWhateverTheCaseOfItsName) {
+  // The program saves "CLASS4A.tmf"; other tools write other cases.
+  const std::string classes = dir.file("classes");
+  std::filesystem::create_directory(classes);
+  writeProgramFile(classes + "/class4b.TMF", *listOf({55, 90, 99.5F, 42}));
+  writeProgramFile(classes + "/CLASS4A.tmf", *listOf({92, 78.5F, 64, 85, 71, 80, 60}));
+  writeProgramFile(classes + "/Class4C.Tmf", *listOf({}));
+  std::filesystem::create_directory(classes + "/OLD.TMF");  // a directory, not a file
+  testing::writeBytes(classes + "/notes.txt", {'x'});
+  testing::writeBytes(classes + "/.tmf", {'x'});
+
+  for (const std::string& operand : {classes, classes + "/"}) {
+    SCOPED_TRACE(operand);
+    const testing::ToolResult run = runToolProcess({"sum", operand, kDivides});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "tallimor-tool: 3 data files read\n");
+    const auto rows = tableRows(run.out);
+    ASSERT_EQ(rows.size(), 5U) << run.out;
+    // In the order of the names, whatever their case.
+    EXPECT_EQ(rows[1][0], classes + "/CLASS4A.tmf");
+    EXPECT_EQ(rows[2][0], classes + "/class4b.TMF");
+    EXPECT_EQ(rows[3][0], classes + "/Class4C.Tmf");
+    EXPECT_EQ(rows[4][1], "11");
+  }
+  // Beside files, and as CSV; the same rows as the files named one by one.
+  const testing::ToolResult mixed = runToolProcess({"sum", "--csv", a, classes});
+  const testing::ToolResult named =
+      runToolProcess({"sum", "--csv", a, classes + "/CLASS4A.tmf", classes + "/class4b.TMF",
+                      classes + "/Class4C.Tmf"});
+  EXPECT_EQ(mixed.out, named.out);
+  EXPECT_EQ(mixed.err, "tallimor-tool: 4 data files read\n");
+  // A single named file is the sum-up, as ever, without the count.
+  EXPECT_EQ(runToolProcess({"sum", a}).err, "");
 }
 
 TEST(SumTogether, TheRowForAllOfAMillionValuesIsRightToItsLastDigit) {

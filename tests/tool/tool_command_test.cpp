@@ -138,7 +138,8 @@ TEST_F(ToolCommand, FilesThatCannotBeUsedExitOneAndAreNeverCreated) {
       {{"show", missing}, missing + ": cannot open the data file: No such file or directory"},
       {{"export", missing, "--csv"},
        missing + ": cannot open the data file: No such file or directory"},
-      {{"sum", file("DIR.TMF")},
+      // show and export read one file; sum and report read a directory's files.
+      {{"show", file("DIR.TMF")},
        file("DIR.TMF") + ": cannot open the data file: it is a directory"},
       {{"sum", file("BAD.TMF")},
        file("BAD.TMF") +
