@@ -212,19 +212,32 @@ TEST(PrintTrap, AnErrorThatIsNoPrintersIsTheTrapsToo) {
 }
 
 // A sum-up that leaves the single range, in the preview or in the print job,
-// is an overflow that the PrintTrap shows by its number.
+// is an overflow that the PrintTrap shows by its number. So is a list that
+// grew past the single range after its result was made: the old result is
+// not printed in its place.
 TEST(PrintTrap, ASumBeyondTheSingleRangeShowsOverflow) {
   const float big = std::numeric_limits<float>::max();
   const struct {
     const char* what;
+    bool held;  // a result of the first value alone
     std::function<void(ScriptDevice&)> keysToTheSumUp;
   } cases[] = {
-      {"preview", [](ScriptDevice& device) { device.line("p"); }},
-      {"print job", [](ScriptDevice& device) { device.line("sp").line("").type("k").line("y"); }},
+      {"preview", false, [](ScriptDevice& device) { device.line("p"); }},
+      {"print job", false,
+       [](ScriptDevice& device) { device.line("sp").line("").type("k").line("y"); }},
+      {"preview of an older result", true, [](ScriptDevice& device) { device.line("p"); }},
+      {"print job of an older result", true,
+       [](ScriptDevice& device) { device.line("sp").line("").type("k"); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     ViewRun run({big, big});
+    if (c.held) {
+      run.ws.resultValid = 1;
+      run.ws.resultSum = big;
+      run.ws.resultAverage = big;
+      run.ws.resultAboveCount = 1;
+    }
     run.setOptions("n", "n", "n", "1", "y");
     c.keysToTheSumUp(run.device);
     run.device.type("k");
@@ -232,7 +245,8 @@ TEST(PrintTrap, ASumBeyondTheSingleRangeShowsOverflow) {
     const int shown = run.frameWith(" Print Error .");
     ASSERT_GE(shown, 0);
     EXPECT_GE(run.frameWith(" Error number : 6"), shown);
-    EXPECT_EQ(run.ws.resultValid, 0);
+    EXPECT_EQ(run.ws.resultValid, c.held ? 1 : 0);
+    EXPECT_EQ(run.ws.resultSum, c.held ? big : 0);
     EXPECT_EQ(run.ws.trapInForce, Trap::PrintTrap);
   }
 }
