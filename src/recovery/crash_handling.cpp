@@ -84,7 +84,8 @@ void emergencySave(Console& console, Workspace& ws, CrashState& state) {
     file.write(ws);
     console.printText(" Save successfully .");
     state.emergencySaved = true;
-  } catch (const Failure&) {
+  } catch (const Failure& failure) {
+    state.saveFailure = failure;
     console.printText("  Saving was failed.");
     console.printText("");
     console.printText("  Very   Sorry !!!   ");

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
+#include "console/failure.h"
 #include "workspace/workspace.h"
 
 namespace tallimor {
@@ -28,6 +30,8 @@ struct CrashState {
   bool emergencyLogged = false;
   // Set when an empty list was not saved (EmptyList::Skip).
   bool nothingToSave = false;
+  // Why the emergency save failed, when it did.
+  std::optional<Failure> saveFailure;
 };
 
 // Step 5: saves the list into the first emergency file that is missing or

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/diagnostic_log.h"
 #include "console/dos_path.h"
+#include "console/failure.h"
 #include "files/data_file.h"
 #include "recovery/crash_handling.h"
 #include "recovery/headless_device.h"
@@ -37,18 +39,25 @@ std::vector<int> journalNumbers(const std::string& directory) {
 
 // Saves a journal's list as the crash handling saves one, without a
 // terminal, logged at the time of the journal's last commit; true once the
-// emergency file is written.
+// emergency file is written. A failed save is told in the diagnostic log.
 bool saveAsEmergencyFile(const JournalEntry& entry, const ShellSetup& setup) {
   static Workspace ws;
   initialiseWorkspace(ws);
   ws.listRecord() = entry.list;
   HeadlessDevice device(entry.time);
   Console console(device, setup);
+  Failure failure{kDeviceIoError};
   try {
-    return saveAfterCrash(console, ws, 0, {}, EmptyList::Skip).emergencySaved;
+    const CrashState state = saveAfterCrash(console, ws, 0, {}, EmptyList::Skip);
+    if (state.emergencySaved) return true;
+    if (state.saveFailure) failure = *state.saveFailure;
+  } catch (const Failure& thrown) {
+    failure = thrown;
   } catch (...) {
-    return false;
+    // Nothing more is known of it than that the save did not happen.
   }
+  logDiagnostic("emergency save of a left journal, which is kept", failure);
+  return false;
 }
 
 // Whether the data file the journal names holds exactly the bytes a save of

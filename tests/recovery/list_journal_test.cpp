@@ -24,6 +24,7 @@
 #include "recovery_run.h"
 #include "support/os_calls_guard.h"
 #include "support/sample_lists.h"
+#include "support/scoped_variable.h"
 #include "support/unnamed_file_open.h"
 
 namespace tallimor {
@@ -274,6 +275,7 @@ TEST(LeftJournals, NothingComesOfAJournalWithoutAListAndNothingStopsTheStart) {
 
 TEST(LeftJournals, AJournalWhoseListCannotBeSavedStaysForTheNextStart) {
   RecoveryRun run;
+  const testing::ScopedVariable stateHome("XDG_STATE_HOME", run.path("state").c_str());
   const std::string journal = leaveJournalOfAKilledProgram(run.dir.path(), listOf({8, 9}));
   std::vector<std::string> notices;
   {
@@ -293,6 +295,13 @@ TEST(LeftJournals, AJournalWhoseListCannotBeSavedStaysForTheNextStart) {
             std::vector<std::string>{"Tallimor could not save the list left in \"" + journal +
                                      "\" as an emergency file; it is kept, and a later "
                                      "start offers it once it can save it."});
+  // So does the diagnostic log, with the system's reason.
+  const Bytes log = fileBytes(run.path("state/tallimor/log"));
+  const std::string logText(log.begin(), log.end());
+  EXPECT_NE(logText.find(" emergency save of a left journal, which is kept \"" +
+                         run.path("TMir 1.TMF") + "\": No space left on device"),
+            std::string::npos)
+      << logText;
   EXPECT_EQ(convertLeftJournals(run.console.shellSetup()), std::vector<std::string>{});
   EXPECT_FALSE(std::filesystem::exists(journal));
   EXPECT_EQ(valuesOf(run.storedList("TMir 1.TMF")), (std::vector<float>{8, 9}));
