@@ -180,7 +180,8 @@ int runOnTerminal(const ShellSetup& setup, Workspace& ws) {
     TerminalDevice terminal;
     Console console(terminal, setup);
     console.setTimeScale(timeScaleFrom(std::getenv(kTimeScaleVariable)));
-    // What a frame shows is on the disk and in the supervisor's copy first.
+    // What a frame shows is on the disk and in the supervisor's copy first;
+    // a frame left out because keys were typed ahead costs neither.
     console.setBeforeFrame([&ws] {
       commitRunJournal(ws);
       publishList(ws.listRecord());

@@ -1,5 +1,11 @@
 // The console operations. Every wait (a key, a pause, a tune, a program)
 // first presents the screen model, so the device shows finished frames only.
+// A frame is left out while keys typed ahead are waiting: the wait after it
+// would end at once and the next frame replace it, so only the frame the
+// keys leave when they stop is sent. What a frame shows does not depend on
+// whether the frames before it were sent, so the screen typed ahead ends
+// the same as the one typed key by key. A tune and a started program take
+// time of their own, so the frame before them is always sent.
 #include "console/console.h"
 
 #include <algorithm>
@@ -173,6 +179,11 @@ void Console::setTimeScale(double factor) {
 }
 
 void Console::present() {
+  if (device_.keysPending()) return;
+  sendFrame();
+}
+
+void Console::sendFrame() {
   if (beforeFrame_) beforeFrame_();
   device_.present(screen_);
 }
@@ -183,12 +194,14 @@ void Console::playTune(std::string_view music) {
     note.soundMs *= timeScale_;
     note.silentMs *= timeScale_;
   }
-  present();
+  sendFrame();
   device_.playNotes(notes);
 }
 
 void Console::runShell(std::string_view commandLine) {
-  present();
+  // Without a look for keys first: a program started here reads the keys
+  // typed ahead for it from the terminal itself.
+  sendFrame();
   shell_.run(commandLine, screen_, device_);
 }
 

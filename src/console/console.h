@@ -57,9 +57,10 @@ class Console {
   // program's own timings (factor 1) hold unless a test asks.
   void setTimeScale(double factor);
 
-  // Hands the screen model to the device: the one place a frame leaves the
-  // console. Every wait calls it; a screen calls it itself to have a text
-  // seen before work that takes a while.
+  // Hands the screen model to the device, unless keys typed ahead are
+  // already waiting (then the frame is left out). Every wait calls it; a
+  // screen calls it itself to have a text seen before work that takes a
+  // while.
   void present();
 
   // Devices.
@@ -91,11 +92,15 @@ class Console {
   void setPrinterRetry(PrinterRetry retry) { printerRetry_ = std::move(retry); }
 
   // Work that must be done before the user sees a frame (making the list it
-  // shows last); it runs each time a frame is handed to the device.
+  // shows last); it runs each time a frame is handed to the device, and not
+  // for a frame left out.
   using BeforeFrame = std::function<void()>;
   void setBeforeFrame(BeforeFrame beforeFrame) { beforeFrame_ = std::move(beforeFrame); }
 
  private:
+  // The one place a frame leaves the console: the work before it, then the
+  // device.
+  void sendFrame();
   // Sends one printer output, offering each failure to the retry decision.
   void sendToPrinter(const std::string& bytes);
 

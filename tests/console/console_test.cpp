@@ -219,5 +219,26 @@ TEST_F(ConsoleTest, TheWorkBeforeAFrameRunsBeforeEveryWaitHandsItToTheDevice) {
   EXPECT_EQ(device.frames.size(), 7U);
 }
 
+TEST_F(ConsoleTest, KeysTypedAheadLeaveOutTheFramesAndTheWorkBeforeThem) {
+  std::vector<std::size_t> framesBefore;
+  console.setBeforeFrame([&] { framesBefore.push_back(device.frames.size()); });
+  device.keysTypedAhead = true;
+  device.type("ab").key(kKeyEnter).type("k").type("p");
+  EXPECT_EQ(console.inputLine("", false), "ab");
+  console.readKey();
+  console.pause(1);  // ended at once by the key waiting
+  EXPECT_EQ(device.monotonicMs(), 0);
+  EXPECT_TRUE(framesBefore.empty()) << "a key was waiting at every wait so far";
+  // A tune and a started program take their time: their frames are sent.
+  console.playTune("c");
+  console.runShell("TM15_H.EXE");
+  EXPECT_EQ(console.readKey(), "p");
+  console.printText("last");
+  console.present();  // no key waits any more
+  EXPECT_EQ(framesBefore, (std::vector<std::size_t>{0, 1, 2}));
+  ASSERT_EQ(device.frames.size(), 3U);
+  EXPECT_EQ(rowText(device.lastFrame(), 2), "last");
+}
+
 }  // namespace
 }  // namespace tallimor

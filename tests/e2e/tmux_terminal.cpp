@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -247,6 +248,26 @@ void TmuxTerminal::resize(int columns, int rows) {
   CommandResult done =
       tmux({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
   if (done.status != 0) ADD_FAILURE() << "tmux resize-window failed: " << done.output;
+}
+
+void TmuxTerminal::recordOutput() {
+  const std::string file = std::filesystem::path(directory_).parent_path() / "pane-output";
+  CommandResult piped = tmux({"pipe-pane", "-o", "cat >> '" + file + "'"});
+  if (piped.status != 0) ADD_FAILURE() << "tmux pipe-pane failed: " << piped.output;
+}
+
+std::string TmuxTerminal::recordedOutput() {
+  const std::string file = std::filesystem::path(directory_).parent_path() / "pane-output";
+  // The bytes pass through a program of tmux's on their way to the file.
+  std::string bytes;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (;;) {
+    std::ifstream recorded(file, std::ios::binary);
+    std::string now((std::istreambuf_iterator<char>(recorded)), std::istreambuf_iterator<char>());
+    if ((now == bytes && !now.empty()) || std::chrono::steady_clock::now() >= deadline) return now;
+    bytes = std::move(now);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  }
 }
 
 std::vector<std::string> TmuxTerminal::rows() {

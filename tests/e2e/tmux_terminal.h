@@ -72,6 +72,11 @@ class TmuxTerminal {
   // Makes the window this size, as a person dragging its corner would.
   void resize(int columns, int rows);
 
+  // From now on keeps every byte the program writes to the pane.
+  void recordOutput();
+  // The bytes kept since recordOutput(), once none has come for a while.
+  std::string recordedOutput();
+
   // The visible screen, one string per row, trailing blanks dropped.
   std::vector<std::string> rows();
   // The visible screen with the colour of every cell, blanks included.

@@ -26,6 +26,8 @@ class ScriptDevice : public Device {
 
   void present(const TextScreen& screen) override;
   std::optional<int> waitKey(int timeoutMs, bool consume) override;
+  // Whether keys are queued, when they count as typed ahead.
+  bool keysPending() override { return keysTypedAhead && !keys_.empty(); }
   std::int64_t monotonicMs() override { return clockMs_; }
   std::tm localTime() override { return localTime_; }
   void beep() override { ++beeps; }
@@ -46,6 +48,10 @@ class ScriptDevice : public Device {
   std::vector<std::vector<Note>> tunes;
   std::vector<std::string> programsRun;
   bool programsStart = true;  // false: every program fails to start
+  // true: the queued keys are all typed ahead, so the console leaves out
+  // the frames they would replace; false: each key comes once the frame
+  // before it was seen.
+  bool keysTypedAhead = false;
   int beeps = 0;
   // The bytes of each ended print job, and of the job still open.
   std::vector<std::string> printerJobs;
