@@ -123,8 +123,6 @@ int openRegularFile(const std::string& path, int flags, mode_t mode) {
   if (!known || notRegular(info)) {
     const int err = errno;
     osCalls().close(fd);
-    // A file this very call made goes again, as nobody else knows of it.
-    if ((flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL)) removeQuietly(path);
     throw known ? Failure{kPathFileAccessError, 0, path} : osFailure(err, path);
   }
   osCalls().fcntl(fd, F_SETFL, osCalls().fcntl(fd, F_GETFL, 0) & ~O_NONBLOCK);

@@ -11,6 +11,7 @@
 #include "console/failure.h"
 #include "console/number_form.h"
 #include "files/data_file.h"
+#include "files/io_errors.h"
 #include "system/os_calls.h"
 
 namespace tallimor {
@@ -38,7 +39,12 @@ std::size_t dateAt(std::int64_t k) { return k == 1 ? kFirstDateAt : 0; }
 // and writing.
 bool freeForAList(const std::string& path) {
   struct stat info {};
-  if (osCalls().lstat(path.c_str(), &info) != 0) return errno == ENOENT;
+  if (osCalls().lstat(path.c_str(), &info) != 0) {
+    // A name that cannot even be looked at (a failing disk, a directory that
+    // may not be searched): no later name fares better.
+    if (errno != ENOENT) throw osFailure(errno, path);
+    return true;
+  }
   if (!S_ISREG(info.st_mode)) return false;
   try {
     RandomAccessFile file(path, kDataRecordLength, RecordAccess::ReadWrite);

@@ -89,6 +89,6 @@ bool fileHoldsExactly(const std::string& path, std::string_view bytes) {
   return same;
 }
 
-void syncDirectoryOf(const std::string& path) { flushDirectory(directoryOf(path)); }
+bool syncDirectoryOf(const std::string& path) { return flushDirectory(directoryOf(path)) == 0; }
 
 }  // namespace tallimor

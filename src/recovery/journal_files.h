@@ -41,7 +41,7 @@ std::vector<unsigned char> readUpTo(int fd, std::size_t size);
 bool fileHoldsExactly(const std::string& path, std::string_view bytes);
 
 // Flushes the directory holding the path, so a file made or removed there
-// stays so after a power loss.
-void syncDirectoryOf(const std::string& path);
+// stays so after a power loss; false when it could not.
+bool syncDirectoryOf(const std::string& path);
 
 }  // namespace tallimor

@@ -39,7 +39,8 @@ std::vector<int> journalNumbers(const std::string& directory) {
 
 // Saves a journal's list as the crash handling saves one, without a
 // terminal, logged at the time of the journal's last commit; true once the
-// emergency file is written. A failed save is told in the diagnostic log.
+// next start's offer will find it (the emergency file, its log entry and the
+// crash flag written). A failed save is told in the diagnostic log.
 bool saveAsEmergencyFile(const JournalEntry& entry, const ShellSetup& setup) {
   static Workspace ws;
   initialiseWorkspace(ws);
@@ -49,7 +50,7 @@ bool saveAsEmergencyFile(const JournalEntry& entry, const ShellSetup& setup) {
   Failure failure{kDeviceIoError};
   try {
     const CrashState state = saveAfterCrash(console, ws, 0, {}, EmptyList::Skip);
-    if (state.emergencySaved) return true;
+    if (state.emergencySaved && state.emergencyLogged && !state.crashFlagMissing) return true;
     if (state.saveFailure) failure = *state.saveFailure;
   } catch (const Failure& thrown) {
     failure = thrown;
@@ -106,7 +107,14 @@ std::optional<std::string> convertJournal(const std::string& path, const ShellSe
     return std::nullopt;
   }
   static JournalReading reading;
-  reading = readJournal(readUpTo(fd, kJournalBytes));
+  const std::vector<unsigned char> bytes = readUpTo(fd, kJournalBytes);
+  // A journal that could not be read to its end stays as it is for the next
+  // start: what could not be read now may well be read then.
+  if (bytes.size() < std::min<std::size_t>(kJournalBytes, static_cast<std::size_t>(info.st_size))) {
+    osCalls().close(fd);
+    return std::nullopt;
+  }
+  reading = readJournal(bytes);
   std::optional<std::string> notice;
   if (reading.content == JournalContent::Unreadable) {
     const std::optional<std::string> kept = keepAside(path);

@@ -153,8 +153,7 @@ void ListJournal::commit(const ListRecord& list, std::string_view fileName,
   // The file gets its blocks and its name reaches the disk with the first
   // commit, so a claim costs the start of the program no flush.
   if (!prepared_) {
-    if (!preallocate(fd_)) return;
-    syncDirectoryOf(path_);
+    if (!preallocate(fd_) || !syncDirectoryOf(path_)) return;
     prepared_ = true;
   }
   const std::size_t names =

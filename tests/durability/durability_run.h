@@ -52,6 +52,7 @@ inline void recordRuns(const char* trial, int runs) {
 template <typename Scenario>
 void failEachCallInTurn() {
   std::vector<std::string> calls;
+  std::vector<std::string> paths;
   std::size_t first = 0;
   {
     Scenario clean;
@@ -59,14 +60,16 @@ void failEachCallInTurn() {
     clean.act();
     calls.assign(clean.disk.calls().begin() + static_cast<std::ptrdiff_t>(first),
                  clean.disk.calls().end());
+    paths.assign(clean.disk.callPaths().begin() + static_cast<std::ptrdiff_t>(first),
+                 clean.disk.callPaths().end());
     SCOPED_TRACE("without a fault");
     clean.check(0);
   }
   int runs = 1;
   for (std::size_t k = 0; k < calls.size(); ++k) {
     for (const int error : errorsFor(calls[k])) {
-      SCOPED_TRACE("call " + std::to_string(k + 1) + " (" + calls[k] + ") failing with " +
-                   std::strerror(error));
+      SCOPED_TRACE("call " + std::to_string(k + 1) + " (" + calls[k] + " " + paths[k] +
+                   ") failing with " + std::strerror(error));
       Scenario run;
       run.disk.failCall(first + k + 1, error);
       run.act();

@@ -3,6 +3,7 @@
 #include "support/simulated_disk.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,11 +73,17 @@ SimulatedDisk::SimulatedDisk() : saved_(osCalls()) {
   calls.read = simRead;
   calls.pread = simPread;
   calls.pwrite = simPwrite;
+  calls.write = simWrite;
   calls.stat = simStat;
-  calls.lstat = simStat;
+  calls.lstat = simLstat;
   calls.fstat = simFstat;
   calls.fchmod = simFchmod;
   calls.fsync = simFsync;
+  calls.fdatasync = simFdatasync;
+  calls.flock = simFlock;
+  calls.fcntl = simFcntl;
+  calls.access = simAccess;
+  calls.mkdir = simMkdir;
   calls.reserveKeepingLength = simReserve;
   calls.allocate = simAllocate;
   calls.ftruncate = simFtruncate;
@@ -130,6 +137,11 @@ int SimulatedDisk::parentOf(const std::string& path, std::string& name) const {
   return node;
 }
 
+std::string SimulatedDisk::pathOf(int fd) const {
+  const auto found = handles_.find(fd);
+  return found == handles_.end() ? std::string() : found->second.path;
+}
+
 SimulatedDisk::Handle* SimulatedDisk::handle(int fd) {
   const auto found = handles_.find(fd);
   if (found == handles_.end()) {
@@ -169,6 +181,13 @@ void SimulatedDisk::putFile(const std::string& path, const DiskBytes& bytes) {
 void SimulatedDisk::putFifo(const std::string& path) {
   putFile(path, {});
   nodes_.at(nodeAt(path)).fifo = true;
+}
+
+void SimulatedDisk::flushEverything() {
+  for (auto& [number, node] : nodes_) {
+    node.durableData = node.data;
+    node.durableEntries = node.entries;
+  }
 }
 
 std::optional<DiskBytes> SimulatedDisk::bytesOf(const std::string& path) const {
@@ -214,13 +233,15 @@ void SimulatedDisk::cut() {
   if (onCut) onCut();
 }
 
-bool SimulatedDisk::enter(const char* call, bool changes, int* failure) {
+bool SimulatedDisk::enter(const char* call, bool changes, const std::string& detail, int* failure) {
   calls_.emplace_back(call);
+  details_.push_back(detail);
   atCut_ = false;
   if (!powered_) {
     errno = EIO;
     return false;
   }
+  if (changes) details_.back() += " (change " + std::to_string(changes_ + 1) + ")";
   if (changes && ++changes_ == cutAt_) {
     atCut_ = true;
     cut();
@@ -280,7 +301,7 @@ int SimulatedDisk::simOpen(const char* path, int flags, mode_t mode) {
   SimulatedDisk& disk = current();
   const bool unnamed = (flags & O_TMPFILE) == O_TMPFILE;
   const bool makes = unnamed || (flags & (O_CREAT | O_TRUNC)) != 0;
-  if (!disk.enter("open", makes)) return -1;
+  if (!disk.enter("open", makes, path)) return -1;
   int node = -1;
   if (unnamed) {
     const int directory = disk.nodeAt(path);
@@ -309,7 +330,7 @@ int SimulatedDisk::simOpen(const char* path, int flags, mode_t mode) {
     if ((flags & O_TRUNC) != 0 && writes(flags) && !at.directory) at.data.clear();
   }
   const int fd = nextDescriptor++;
-  disk.handles_[fd] = Handle{node, flags};
+  disk.handles_[fd] = Handle{node, flags, 0, false, path};
   return fd;
 }
 
@@ -328,7 +349,7 @@ ssize_t SimulatedDisk::readFrom(const Handle& open, void* buffer, std::size_t si
 ssize_t SimulatedDisk::simRead(int fd, void* buffer, std::size_t size) {
   if (fd < kFirstDescriptor) return current().saved_.read(fd, buffer, size);
   SimulatedDisk& disk = current();
-  if (!disk.enter("read", false)) return -1;
+  if (!disk.enter("read", false, disk.pathOf(fd))) return -1;
   Handle* open = disk.handle(fd);
   if (open == nullptr) return -1;
   const ssize_t got = disk.readFrom(*open, buffer, size, open->position);
@@ -339,51 +360,79 @@ ssize_t SimulatedDisk::simRead(int fd, void* buffer, std::size_t size) {
 ssize_t SimulatedDisk::simPread(int fd, void* buffer, std::size_t size, off_t offset) {
   if (fd < kFirstDescriptor) return current().saved_.pread(fd, buffer, size, offset);
   SimulatedDisk& disk = current();
-  if (!disk.enter("pread", false)) return -1;
+  if (!disk.enter("pread", false, disk.pathOf(fd))) return -1;
   const Handle* open = disk.handle(fd);
   if (open == nullptr) return -1;
   return disk.readFrom(*open, buffer, size, offset);
 }
 
-ssize_t SimulatedDisk::simPwrite(int fd, const void* buffer, std::size_t size, off_t offset) {
-  if (fd < kFirstDescriptor) return current().saved_.pwrite(fd, buffer, size, offset);
-  SimulatedDisk& disk = current();
-  if (!disk.enter("pwrite", true)) {
+ssize_t SimulatedDisk::writeTo(int fd, bool entered, const void* buffer, std::size_t size,
+                               off_t offset) {
+  if (!entered) {
     // The write at the cut reaches the disk torn, where the loss keeps writes.
-    const Handle* open = disk.handles_.count(fd) != 0 ? &disk.handles_.at(fd) : nullptr;
-    if (disk.atCut_ && disk.loss_ != PowerLoss::DropUnflushed && open != nullptr && size > 0) {
-      std::mt19937 pick(disk.seed_);
+    const auto open = handles_.find(fd);
+    if (atCut_ && loss_ != PowerLoss::DropUnflushed && open != handles_.end() && size > 0) {
+      std::mt19937 pick(seed_);
       const std::size_t kept = pick() % size;
-      DiskBytes& data = disk.nodes_.at(open->node).data;
+      DiskBytes& data = nodes_.at(open->second.node).data;
       if (static_cast<std::size_t>(offset) + kept > data.size()) data.resize(offset + kept);
       std::memcpy(data.data() + offset, buffer, kept);
     }
     return -1;
   }
-  const Handle* open = disk.handle(fd);
+  const Handle* open = handle(fd);
   if (open == nullptr) return -1;
   if (!writes(open->flags)) return failWith(EBADF);
   if (offset < 0) return failWith(EINVAL);
-  DiskBytes& data = disk.nodes_.at(open->node).data;
+  DiskBytes& data = nodes_.at(open->node).data;
   const std::size_t end = static_cast<std::size_t>(offset) + size;
   if (end > data.size()) data.resize(end);
   std::memcpy(data.data() + offset, buffer, size);
   return static_cast<ssize_t>(size);
 }
 
-int SimulatedDisk::simStat(const char* path, struct stat* info) {
+ssize_t SimulatedDisk::simPwrite(int fd, const void* buffer, std::size_t size, off_t offset) {
+  if (fd < kFirstDescriptor) return current().saved_.pwrite(fd, buffer, size, offset);
   SimulatedDisk& disk = current();
-  if (!disk.enter("stat", false)) return -1;
+  const bool entered = disk.enter("pwrite", true, disk.pathOf(fd));
+  return disk.writeTo(fd, entered, buffer, size, offset);
+}
+
+ssize_t SimulatedDisk::simWrite(int fd, const void* buffer, std::size_t size) {
+  if (fd < kFirstDescriptor) return current().saved_.write(fd, buffer, size);
+  SimulatedDisk& disk = current();
+  const bool entered = disk.enter("write", true, disk.pathOf(fd));
+  const auto open = disk.handles_.find(fd);
+  if (open == disk.handles_.end()) return failWith(EBADF);
+  Handle& at = open->second;
+  if ((at.flags & O_APPEND) != 0)
+    at.position = static_cast<off_t>(disk.nodes_.at(at.node).data.size());
+  const ssize_t put = disk.writeTo(fd, entered, buffer, size, at.position);
+  if (put > 0) at.position += put;
+  return put;
+}
+
+int SimulatedDisk::statAs(const char* call, const char* path, struct stat* info) {
+  SimulatedDisk& disk = current();
+  if (!disk.enter(call, false, path)) return -1;
   const int node = disk.nodeAt(path);
   if (node < 0) return -1;
   disk.describe(node, info);
   return 0;
 }
 
+int SimulatedDisk::simStat(const char* path, struct stat* info) {
+  return statAs("stat", path, info);
+}
+
+int SimulatedDisk::simLstat(const char* path, struct stat* info) {
+  return statAs("lstat", path, info);
+}
+
 int SimulatedDisk::simFstat(int fd, struct stat* info) {
   if (fd < kFirstDescriptor) return current().saved_.fstat(fd, info);
   SimulatedDisk& disk = current();
-  if (!disk.enter("fstat", false)) return -1;
+  if (!disk.enter("fstat", false, disk.pathOf(fd))) return -1;
   const Handle* open = disk.handle(fd);
   if (open == nullptr) return -1;
   disk.describe(open->node, info);
@@ -393,7 +442,7 @@ int SimulatedDisk::simFstat(int fd, struct stat* info) {
 int SimulatedDisk::simFchmod(int fd, mode_t mode) {
   if (fd < kFirstDescriptor) return current().saved_.fchmod(fd, mode);
   SimulatedDisk& disk = current();
-  if (!disk.enter("fchmod", true)) return -1;
+  if (!disk.enter("fchmod", true, disk.pathOf(fd))) return -1;
   const Handle* open = disk.handle(fd);
   if (open == nullptr) return -1;
   disk.nodes_.at(open->node).mode = mode & 07777;
@@ -403,7 +452,7 @@ int SimulatedDisk::simFchmod(int fd, mode_t mode) {
 int SimulatedDisk::simFsync(int fd) {
   if (fd < kFirstDescriptor) return current().saved_.fsync(fd);
   SimulatedDisk& disk = current();
-  if (!disk.enter("fsync", true)) return -1;
+  if (!disk.enter("fsync", true, disk.pathOf(fd))) return -1;
   const Handle* open = disk.handle(fd);
   if (open == nullptr) return -1;
   Node& node = disk.nodes_.at(open->node);
@@ -412,10 +461,79 @@ int SimulatedDisk::simFsync(int fd) {
   return 0;
 }
 
+int SimulatedDisk::simFdatasync(int fd) {
+  if (fd < kFirstDescriptor) return current().saved_.fdatasync(fd);
+  SimulatedDisk& disk = current();
+  if (!disk.enter("fdatasync", true, disk.pathOf(fd))) return -1;
+  const Handle* open = disk.handle(fd);
+  if (open == nullptr) return -1;
+  Node& node = disk.nodes_.at(open->node);
+  node.durableData = node.data;
+  return 0;
+}
+
+int SimulatedDisk::simFlock(int fd, int operation) {
+  if (fd < kFirstDescriptor) return current().saved_.flock(fd, operation);
+  SimulatedDisk& disk = current();
+  if (!disk.enter("flock", false, disk.pathOf(fd))) return -1;
+  Handle* open = disk.handle(fd);
+  if (open == nullptr) return -1;
+  if ((operation & LOCK_UN) != 0) {
+    open->locked = false;
+    return 0;
+  }
+  for (const auto& [other, held] : disk.handles_) {
+    if (other != fd && held.node == open->node && held.locked) return failWith(EWOULDBLOCK);
+  }
+  open->locked = true;
+  return 0;
+}
+
+int SimulatedDisk::simFcntl(int fd, int command, int argument) {
+  if (fd < kFirstDescriptor) return current().saved_.fcntl(fd, command, argument);
+  SimulatedDisk& disk = current();
+  if (!disk.enter("fcntl", false, disk.pathOf(fd))) return -1;
+  Handle* open = disk.handle(fd);
+  if (open == nullptr) return -1;
+  switch (command) {
+    case F_GETFL:
+      return open->flags;
+    case F_SETFL:
+      open->flags = (open->flags & ~(O_NONBLOCK | O_APPEND)) | (argument & (O_NONBLOCK | O_APPEND));
+      return 0;
+    case F_GETFD:
+    case F_SETFD:
+      return 0;
+    default:
+      return failWith(EINVAL);
+  }
+}
+
+int SimulatedDisk::simAccess(const char* path, int) {
+  SimulatedDisk& disk = current();
+  if (!disk.enter("access", false, path)) return -1;
+  // The place where Linux names open descriptors, for linking unnamed files.
+  if (std::string(path) + "/" == kOwnDescriptors) return disk.unnamedFiles ? 0 : failWith(ENOENT);
+  return disk.nodeAt(path) < 0 ? -1 : 0;
+}
+
+int SimulatedDisk::simMkdir(const char* path, mode_t mode) {
+  SimulatedDisk& disk = current();
+  if (!disk.enter("mkdir", true, path)) return -1;
+  std::string name;
+  const int parent = disk.parentOf(path, name);
+  if (parent < 0) return -1;
+  if (disk.nodes_.at(parent).entries.count(name) != 0) return failWith(EEXIST);
+  const int made = disk.newNode(true);
+  disk.nodes_.at(made).mode = mode & 07777;
+  disk.nodes_.at(parent).entries[name] = made;
+  return 0;
+}
+
 int SimulatedDisk::simReserve(int fd, off_t offset, off_t length) {
   if (fd < kFirstDescriptor) return current().saved_.reserveKeepingLength(fd, offset, length);
   SimulatedDisk& disk = current();
-  if (!disk.enter("reserveKeepingLength", true)) return -1;
+  if (!disk.enter("reserveKeepingLength", true, disk.pathOf(fd))) return -1;
   const Handle* open = disk.handle(fd);
   if (open == nullptr) return -1;
   if (!writes(open->flags)) return failWith(EBADF);
@@ -426,7 +544,7 @@ int SimulatedDisk::simAllocate(int fd, off_t offset, off_t length) {
   if (fd < kFirstDescriptor) return current().saved_.allocate(fd, offset, length);
   SimulatedDisk& disk = current();
   int failure = 0;
-  if (!disk.enter("allocate", true, &failure)) return failure != 0 ? failure : EIO;
+  if (!disk.enter("allocate", true, disk.pathOf(fd), &failure)) return failure != 0 ? failure : EIO;
   const Handle* open = disk.handle(fd);
   if (open == nullptr) return EBADF;
   if (!writes(open->flags)) return EBADF;
@@ -439,7 +557,7 @@ int SimulatedDisk::simAllocate(int fd, off_t offset, off_t length) {
 int SimulatedDisk::simFtruncate(int fd, off_t length) {
   if (fd < kFirstDescriptor) return current().saved_.ftruncate(fd, length);
   SimulatedDisk& disk = current();
-  if (!disk.enter("ftruncate", true)) return -1;
+  if (!disk.enter("ftruncate", true, disk.pathOf(fd))) return -1;
   const Handle* open = disk.handle(fd);
   if (open == nullptr) return -1;
   if (!writes(open->flags) || length < 0) return failWith(EINVAL);
@@ -450,7 +568,7 @@ int SimulatedDisk::simFtruncate(int fd, off_t length) {
 int SimulatedDisk::simLinkat(int fromDirectory, const char* from, int toDirectory, const char* to,
                              int) {
   SimulatedDisk& disk = current();
-  if (!disk.enter("linkat", true)) return -1;
+  if (!disk.enter("linkat", true, to)) return -1;
   if (fromDirectory != AT_FDCWD || toDirectory != AT_FDCWD) return failWith(EINVAL);
   int node = -1;
   const std::string source = from;
@@ -473,7 +591,7 @@ int SimulatedDisk::simLinkat(int fromDirectory, const char* from, int toDirector
 
 int SimulatedDisk::simRename(const char* from, const char* to) {
   SimulatedDisk& disk = current();
-  if (!disk.enter("rename", true)) return -1;
+  if (!disk.enter("rename", true, std::string(from) + " -> " + to)) return -1;
   std::string fromName;
   std::string toName;
   const int fromParent = disk.parentOf(from, fromName);
@@ -494,7 +612,7 @@ int SimulatedDisk::simRename(const char* from, const char* to) {
 
 int SimulatedDisk::simUnlink(const char* path) {
   SimulatedDisk& disk = current();
-  if (!disk.enter("unlink", true)) return -1;
+  if (!disk.enter("unlink", true, path)) return -1;
   std::string name;
   const int parent = disk.parentOf(path, name);
   if (parent < 0) return -1;
@@ -510,7 +628,7 @@ int SimulatedDisk::simClose(int fd) {
   if (fd < kFirstDescriptor) return current().saved_.close(fd);
   SimulatedDisk& disk = current();
   // The descriptor is gone whatever the close says, as on Linux.
-  const bool entered = disk.enter("close", false);
+  const bool entered = disk.enter("close", false, disk.pathOf(fd));
   const int error = errno;
   if (disk.handles_.erase(fd) == 0) return failWith(EBADF);
   return entered ? 0 : failWith(error);
@@ -518,7 +636,7 @@ int SimulatedDisk::simClose(int fd) {
 
 char* SimulatedDisk::simRealpath(const char* path) {
   SimulatedDisk& disk = current();
-  if (!disk.enter("realpath", false)) return nullptr;
+  if (!disk.enter("realpath", false, path)) return nullptr;
   if (disk.nodeAt(path) < 0) return nullptr;
   std::string resolved;
   for (const std::string& part : partsOf(path)) resolved += "/" + part;
@@ -528,7 +646,7 @@ char* SimulatedDisk::simRealpath(const char* path) {
 
 DIR* SimulatedDisk::simOpendir(const char* path) {
   SimulatedDisk& disk = current();
-  if (!disk.enter("opendir", false)) return nullptr;
+  if (!disk.enter("opendir", false, path)) return nullptr;
   const int node = disk.nodeAt(path);
   if (node < 0) return nullptr;
   if (!disk.nodes_.at(node).directory) {
@@ -545,7 +663,7 @@ DIR* SimulatedDisk::simOpendir(const char* path) {
 
 dirent* SimulatedDisk::simReaddir(DIR* directory) {
   SimulatedDisk& disk = current();
-  if (!disk.enter("readdir", false)) return nullptr;
+  if (!disk.enter("readdir", false, {})) return nullptr;
   const auto found = disk.listings_.find(directory);
   if (found == disk.listings_.end()) {
     errno = EBADF;
@@ -562,7 +680,7 @@ dirent* SimulatedDisk::simReaddir(DIR* directory) {
 
 int SimulatedDisk::simClosedir(DIR* directory) {
   SimulatedDisk& disk = current();
-  const bool entered = disk.enter("closedir", false);
+  const bool entered = disk.enter("closedir", false, {});
   const int error = errno;
   const auto found = disk.listings_.find(directory);
   if (found == disk.listings_.end()) return failWith(EBADF);

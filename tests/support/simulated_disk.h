@@ -58,6 +58,10 @@ class SimulatedDisk {
   // Makes a FIFO, durable at once; opening it for anything fails with ENXIO.
   void putFifo(const std::string& path);
 
+  // Everything written so far reaches the disk, as a clean shutdown leaves
+  // it: for files the program made before the trial starts.
+  void flushEverything();
+
   // What the path holds now: nothing for a missing path or a directory.
   std::optional<DiskBytes> bytesOf(const std::string& path) const;
   // The names in a directory now, sorted.
@@ -68,6 +72,9 @@ class SimulatedDisk {
   // Every call of the table made on the disk so far, by the table entry's
   // name ("open", "pwrite", ...), for counting and for naming a failed call.
   const std::vector<std::string>& calls() const { return calls_; }
+  // The path each call was made on (for a descriptor, the path it was
+  // opened with), for naming a call in a message.
+  const std::vector<std::string>& callPaths() const { return details_; }
   // Makes call number n (counted from 1 over the disk's life, as calls()
   // counts) fail with the error, changing nothing.
   void failCall(std::size_t n, int error);
@@ -110,6 +117,7 @@ class SimulatedDisk {
     int flags = 0;
     off_t position = 0;
     bool locked = false;
+    std::string path;  // as opened, for naming the calls on it
   };
   // An open directory stream: the names as they were when it was opened.
   struct Listing;
@@ -117,7 +125,9 @@ class SimulatedDisk {
   // The disk in force, which the table's entries work on.
   static SimulatedDisk& current();
   // Counts the call; false (errno set) when it is to fail or the power is off.
-  bool enter(const char* call, bool changes, int* failure = nullptr);
+  bool enter(const char* call, bool changes, const std::string& detail, int* failure = nullptr);
+  // The path an open descriptor was opened with, "" for an unknown one.
+  std::string pathOf(int fd) const;
   // The node a path names, or -1 with errno set.
   int nodeAt(const std::string& path) const;
   // The directory that holds the path's last part (set in name), or -1.
@@ -136,10 +146,18 @@ class SimulatedDisk {
   static ssize_t simRead(int fd, void* buffer, std::size_t size);
   static ssize_t simPread(int fd, void* buffer, std::size_t size, off_t offset);
   static ssize_t simPwrite(int fd, const void* buffer, std::size_t size, off_t offset);
+  static ssize_t simWrite(int fd, const void* buffer, std::size_t size);
+  static int statAs(const char* call, const char* path, struct stat* info);
   static int simStat(const char* path, struct stat* info);
+  static int simLstat(const char* path, struct stat* info);
   static int simFstat(int fd, struct stat* info);
   static int simFchmod(int fd, mode_t mode);
   static int simFsync(int fd);
+  static int simFdatasync(int fd);
+  static int simFlock(int fd, int operation);
+  static int simFcntl(int fd, int command, int argument);
+  static int simAccess(const char* path, int mode);
+  static int simMkdir(const char* path, mode_t mode);
   static int simReserve(int fd, off_t offset, off_t length);
   static int simAllocate(int fd, off_t offset, off_t length);
   static int simFtruncate(int fd, off_t length);
@@ -157,6 +175,9 @@ class SimulatedDisk {
   void describe(int node, struct stat* info) const;
   // pread on an open descriptor, without counting a call.
   ssize_t readFrom(const Handle& open, void* buffer, std::size_t size, off_t offset) const;
+  // pwrite on an open descriptor after its call was counted, tearing the
+  // write when the power went at it.
+  ssize_t writeTo(int fd, bool entered, const void* buffer, std::size_t size, off_t offset);
 
   OsCalls saved_;
   std::map<int, Node> nodes_;
@@ -164,6 +185,7 @@ class SimulatedDisk {
   std::map<int, Handle> handles_;
   std::map<DIR*, Listing*> listings_;
   std::vector<std::string> calls_;
+  std::vector<std::string> details_;
   std::size_t failAt_ = 0;
   int failError_ = 0;
   bool failureMet_ = false;
