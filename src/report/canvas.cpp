@@ -51,20 +51,37 @@ Canvas::~Canvas() {
   g_object_unref(layout_);
 }
 
-PangoLayout* Canvas::laidOut(std::string_view text, Font font, double width) {
+PangoLayout* Canvas::laidOut(std::string_view text, Font font, double width, Fit fit) {
   pango_font_description_set_family(font_, font.mono ? "DejaVu Sans Mono" : "DejaVu Sans");
   pango_font_description_set_absolute_size(font_, font.size * PANGO_SCALE);
   pango_font_description_set_weight(font_, font.bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
   pango_layout_set_font_description(layout_, font_);
   pango_layout_set_width(layout_, width > 0 ? pangoUnits(width) : -1);
-  pango_layout_set_ellipsize(layout_, width > 0 ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
+  const PangoEllipsizeMode cut = fit == Fit::CutEnd     ? PANGO_ELLIPSIZE_END
+                                 : fit == Fit::CutStart ? PANGO_ELLIPSIZE_START
+                                                        : PANGO_ELLIPSIZE_NONE;
+  pango_layout_set_ellipsize(layout_, width > 0 ? cut : PANGO_ELLIPSIZE_NONE);
+  pango_layout_set_wrap(layout_, PANGO_WRAP_WORD);
   pango_layout_set_text(layout_, text.data(), static_cast<int>(text.size()));
   return layout_;
 }
 
 double Canvas::text(double x, double y, std::string_view text, Font font, Align align, double width,
                     Colour colour) {
-  PangoLayout* layout = laidOut(text, font, width);
+  return show(laidOut(text, font, width), x, y, align, colour);
+}
+
+double Canvas::textCutAtStart(double x, double y, std::string_view text, Font font, double width,
+                              Colour colour) {
+  return show(laidOut(text, font, width, Fit::CutStart), x, y, Align::Left, colour);
+}
+
+double Canvas::wrappedText(double x, double y, std::string_view text, Font font, double width,
+                           Colour colour) {
+  return show(laidOut(text, font, width, Fit::Wrap), x, y, Align::Left, colour);
+}
+
+double Canvas::show(PangoLayout* layout, double x, double y, Align align, Colour colour) {
   int w = 0;
   int h = 0;
   pango_layout_get_size(layout, &w, &h);

@@ -51,6 +51,14 @@ class Canvas {
   // a width above 0 cuts each line with an ellipsis there. Returns the height.
   double text(double x, double y, std::string_view text, Font font, Align align = Align::Left,
               double width = 0, Colour colour = kInk);
+  // Draws the text as text() does, but cut at its start with an ellipsis
+  // where it is wider than width, so a file name's end stays in sight.
+  double textCutAtStart(double x, double y, std::string_view text, Font font, double width,
+                        Colour colour = kInk);
+  // Draws the text from x, y in lines at most width wide, broken between
+  // words; returns the height.
+  double wrappedText(double x, double y, std::string_view text, Font font, double width,
+                     Colour colour = kInk);
   // The width the text would take.
   double textWidth(std::string_view text, Font font);
   // The height of one line of the font.
@@ -60,8 +68,11 @@ class Canvas {
   cairo_t* cairo() const { return cr_; }
 
  private:
-  // The layout set up for the text and font.
-  PangoLayout* laidOut(std::string_view text, Font font, double width);
+  enum class Fit { CutEnd, CutStart, Wrap };
+  // The layout set up for the text and font, fitted to a width above 0.
+  PangoLayout* laidOut(std::string_view text, Font font, double width, Fit fit = Fit::CutEnd);
+  // Draws the laid-out text at x, y; returns its height.
+  double show(PangoLayout* layout, double x, double y, Align align, Colour colour);
 
   cairo_t* cr_;
   PangoLayout* layout_;

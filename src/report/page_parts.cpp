@@ -27,6 +27,33 @@ void figureLine(Canvas& canvas, double x, double y, double labelWidth, const std
 
 std::string shownNumber(double value) { return bareNumberText(static_cast<float>(value)); }
 
+std::optional<ValueAxis> valueAxis(std::span<const float> values) {
+  double low = INFINITY;
+  double high = -INFINITY;
+  for (float v : values) {
+    if (!std::isfinite(v)) continue;
+    low = std::min<double>(low, v);
+    high = std::max<double>(high, v);
+  }
+  if (!std::isfinite(low)) return std::nullopt;
+  if (low == high) {
+    const double room = low == 0 ? 1 : std::fabs(low) / 10;
+    low -= room;
+    high += room;
+  }
+  // A step of 1, 2 or 5 times a power of ten giving about five steps.
+  const double rough = (high - low) / 5;
+  const double power = std::pow(10, std::floor(std::log10(rough)));
+  double step = 10 * power;
+  for (double factor : {1.0, 2.0, 5.0}) {
+    if (rough <= factor * power) {
+      step = factor * power;
+      break;
+    }
+  }
+  return ValueAxis{std::floor(low / step) * step, std::ceil(high / step) * step, step};
+}
+
 std::vector<double> histogramEdges(std::span<const float> values) {
   double low = INFINITY;
   double high = -INFINITY;
@@ -96,35 +123,65 @@ double drawHeading(Canvas& canvas, const Paper& paper, const ReportSetup& setup,
   return y + 14;
 }
 
+// The width of a figures' column's labels: the width wanted, less where
+// the column's widest figure would not fit beside it.
+double labelColumn(Canvas& canvas, const std::string (&rows)[5][2], double wanted, double column) {
+  double figure = 0;
+  for (const auto& row : rows) figure = std::max(figure, canvas.textWidth(row[1], kFigureFont) + 8);
+  return std::min(wanted, column - figure);
+}
+
+// The width the longest label of the rows takes, with a gap after it.
+double longestLabel(Canvas& canvas, const std::string (&rows)[5][2]) {
+  double label = 0;
+  for (const auto& row : rows) label = std::max(label, canvas.textWidth(row[0], kLabelFont) + 12);
+  return label;
+}
+
 double drawFigures(Canvas& canvas, const Paper& paper, const ListSummary& summary, double y) {
   const double column = (paper.width - 2 * kMargin) / 2;
-  const double labelWidth = 150;
   const double row = canvas.lineHeight(kLabelFont) + 3;
-  const std::string left[][2] = {
+  const std::string left[5][2] = {
       {"Values", std::to_string(summary.count)},
       {"Sum", shownNumber(summary.sum)},
       {"Average", shownNumber(summary.average)},
       {"At or above the average", std::to_string(summary.aboveCount)},
       {"Below the average", std::to_string(summary.belowCount)},
   };
+  const double leftLabels = labelColumn(canvas, left, 150, column);
   for (std::size_t i = 0; i < std::size(left); ++i) {
-    figureLine(canvas, kMargin, y + row * static_cast<double>(i), labelWidth, left[i][0],
+    figureLine(canvas, kMargin, y + row * static_cast<double>(i), leftLabels, left[i][0],
                left[i][1]);
   }
   if (summary.figures) {
     const ListFigures& f = *summary.figures;
-    const std::string right[][2] = {
+    const std::string right[5][2] = {
         {"Minimum", shownNumber(f.minimum)},
         {"Maximum", shownNumber(f.maximum)},
         {"Median", shownNumber(f.median)},
-        {"Standard deviation", shownNumber(f.standardDeviation)},
+        {"Standard deviation (population)", shownNumber(f.standardDeviation)},
+        {"Standard deviation (sample)",
+         f.sampleStandardDeviation ? shownNumber(*f.sampleStandardDeviation) : "-"},
     };
+    const double rightLabels = labelColumn(canvas, right, longestLabel(canvas, right), column);
     for (std::size_t i = 0; i < std::size(right); ++i) {
-      figureLine(canvas, kMargin + column, y + row * static_cast<double>(i), labelWidth - 30,
+      figureLine(canvas, kMargin + column, y + row * static_cast<double>(i), rightLabels,
                  right[i][0], right[i][1]);
     }
   }
   return y + row * static_cast<double>(std::size(left)) + 16;
+}
+
+double drawStaleResult(Canvas& canvas, const Paper& paper, const StoredFigures& stored, double y) {
+  const std::string note =
+      "The result stored in the file does not describe these values: it says "
+      "sum " +
+      shownNumber(stored.sum) + ", average " + shownNumber(stored.average) + ", " +
+      std::to_string(stored.aboveCount) + " at or above and " + std::to_string(stored.belowCount) +
+      " below it. The figures above are the values' own.";
+  const double width = paper.width - 2 * kMargin;
+  canvas.box(kMargin - 4, y - 3, 3, canvas.lineHeight(kLabelFont) * 2 + 2, kThresholdMark);
+  return y + canvas.wrappedText(kMargin + 4, y - 2, note, kLabelFont, width - 4) + 10;
 }
 
 void drawFooter(Canvas& canvas, const Paper& paper, int page, int pages) {

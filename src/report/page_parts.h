@@ -2,6 +2,7 @@
 // page: the heading, the figures, the charts, the footer.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -32,6 +33,21 @@ std::vector<int> binCounts(std::span<const float> values, std::span<const double
 // The label of bin k of the edges, as the band labels are written.
 std::string binLabel(std::span<const double> edges, std::size_t k);
 
+// The axis the values of a summary page are drawn on: from low to high in
+// round steps, holding every finite value.
+struct ValueAxis {
+  double low = 0;
+  double high = 0;
+  double step = 0;
+  // The x of a value on an axis drawn from left, width long.
+  double at(double value, double left, double width) const {
+    return left + width * (value - low) / (high - low);
+  }
+};
+
+// The axis of the values; none when none of them is finite.
+std::optional<ValueAxis> valueAxis(std::span<const float> values);
+
 // The report's title, the file's name and the date, and a rule under them;
 // returns the y below.
 double drawHeading(Canvas& canvas, const Paper& paper, const ReportSetup& setup,
@@ -40,16 +56,21 @@ double drawHeading(Canvas& canvas, const Paper& paper, const ReportSetup& setup,
 // The sum's figures in two columns from y; returns the y below.
 double drawFigures(Canvas& canvas, const Paper& paper, const ListSummary& summary, double y);
 
+// The note that the file's stored result, whose figures it gives, is not
+// that of its values, from y; returns the y below.
+double drawStaleResult(Canvas& canvas, const Paper& paper, const StoredFigures& stored, double y);
+
 // The band chart of the list from y, in at most height; returns the y below.
 double drawBandChart(Canvas& canvas, const Paper& paper, const ReportedList& list,
                      const Divides& divides, double y, double height);
 
-// A histogram of equal-width bins from y, height high; returns the y below.
+// A histogram of equal-width bins from y, height high; one bin alone stands
+// where its value lies on the value axis below. Returns the y below.
 double drawHistogram(Canvas& canvas, const Paper& paper, const ReportedList& list, double y,
                      double height);
 
 // Every value as a mark on an axis from the smallest to the largest, the
-// thresholds marked across it; returns the y below.
+// thresholds marked across it and named in a legend; returns the y below.
 double drawValueStrip(Canvas& canvas, const Paper& paper, const ReportedList& list,
                       const Divides& divides, double y);
 

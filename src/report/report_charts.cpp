@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "report/page_parts.h"
 #include "tool/band_chart.h"
@@ -20,14 +22,31 @@ std::string countText(int count, int total) {
   return std::to_string(count) + share;
 }
 
-// A step of 1, 2 or 5 times a power of ten giving about five steps over the span.
-double niceStep(double span) {
-  const double rough = span / 5;
-  const double power = std::pow(10, std::floor(std::log10(rough)));
-  for (double factor : {1.0, 2.0, 5.0}) {
-    if (rough <= factor * power) return factor * power;
+// The legend of the value strip at the right of its heading: what a mark
+// and what a threshold's line are, with the thresholds' values.
+void drawStripLegend(Canvas& canvas, const Paper& paper, const Divides& divides, double y) {
+  const Font font{8};
+  std::string thresholds = divides.count == 1 ? "threshold " : "thresholds ";
+  for (int k = 1; k <= divides.count; ++k) {
+    thresholds +=
+        (k > 1 ? ", " : "") + shownNumber(divides.thresholds[static_cast<std::size_t>(k)]);
   }
-  return 10 * power;
+  const double textTop = y + (canvas.lineHeight(kSectionFont) - canvas.lineHeight(font)) / 2;
+  const double lineTop = textTop + 1;
+  const double lineBottom = textTop + canvas.lineHeight(font) - 1;
+  double x = paper.width - kMargin;
+  // Right to left: the thresholds, then the value.
+  const double headingEnd =
+      kMargin + canvas.textWidth("Every value on its axis", kSectionFont) + 16;
+  const double room = x - headingEnd - 60;
+  x -= std::min(canvas.textWidth(thresholds, font), room);
+  canvas.text(x, textTop, thresholds, font, Align::Left, room, kFaintInk);
+  x -= 6;
+  canvas.line(x, lineTop, x, lineBottom, kThresholdMark, 1);
+  x -= 16 + canvas.textWidth("value", font);
+  canvas.text(x, textTop, "value", font, Align::Left, 0, kFaintInk);
+  x -= 5;
+  canvas.box(x - 1, lineTop, 1.5, lineBottom - lineTop, kValueMark);
 }
 
 }  // namespace
@@ -79,9 +98,16 @@ double drawHistogram(Canvas& canvas, const Paper& paper, const ReportedList& lis
   const double labelRoom = canvas.lineHeight(font);
   const double barsTop = y + labelRoom + 2;  // room for the counts above the bars
   const double base = y + height - labelRoom - 4;
-  // One bin alone is drawn as a column, not as a wall across the page.
+  // One bin alone is drawn as a column, not as a wall across the page,
+  // where its value lies on the value axis under it.
   const double width = bins == 1 ? 80 : (paper.width - 2 * kMargin) / static_cast<double>(bins);
-  const double left = bins == 1 ? paper.width / 2 - width / 2 : kMargin;
+  double left = kMargin;
+  if (bins == 1) {
+    const std::optional<ValueAxis> axis = valueAxis(list.values);
+    const double middle =
+        axis ? axis->at(edges[0], kMargin, paper.width - 2 * kMargin) : paper.width / 2;
+    left = middle - width / 2;
+  }
   const int largest = *std::max_element(counts.begin(), counts.end());
   for (std::size_t k = 0; k < bins; ++k) {
     const double x = left + width * static_cast<double>(k);
@@ -114,26 +140,16 @@ double drawHistogram(Canvas& canvas, const Paper& paper, const ReportedList& lis
 double drawValueStrip(Canvas& canvas, const Paper& paper, const ReportedList& list,
                       const Divides& divides, double y) {
   canvas.text(kMargin, y, "Every value on its axis", kSectionFont);
+  const std::optional<ValueAxis> axis = valueAxis(list.values);
+  if (divides.count > 0) drawStripLegend(canvas, paper, divides, y);
   y += kSectionGap;
-  double low = INFINITY;
-  double high = -INFINITY;
-  for (float v : list.values) {
-    if (!std::isfinite(v)) continue;
-    low = std::min<double>(low, v);
-    high = std::max<double>(high, v);
-  }
-  if (!std::isfinite(low)) return y;
-  if (low == high) {
-    const double room = low == 0 ? 1 : std::fabs(low) / 10;
-    low -= room;
-    high += room;
-  }
-  const double step = niceStep(high - low);
-  low = std::floor(low / step) * step;
-  high = std::ceil(high / step) * step;
+  if (!axis) return y;
+  const double low = axis->low;
+  const double high = axis->high;
+  const double step = axis->step;
   const double left = kMargin;
   const double width = paper.width - 2 * kMargin;
-  const auto at = [&](double v) { return left + width * (v - low) / (high - low); };
+  const auto at = [&](double v) { return axis->at(v, left, width); };
 
   // Thresholds behind the marks, so a mark on one still shows.
   for (int k = 1; k <= divides.count; ++k) {

@@ -13,6 +13,8 @@
 #include "report/printout_pages.h"
 #include "report/report_pages.h"
 #include "tool/list_summary.h"
+#include "tool/stored_result.h"
+#include "tool/tool_command.h"
 #include "tool/tool_files.h"
 #include "tool/tool_request.h"
 
@@ -87,10 +89,15 @@ void drawReport(const Request& request, ToolRun& run) {
   std::vector<ReportedList> lists;
   for (const std::string& path : gathered.files) {
     try {
-      ReportedList list = reportedList(path, valuesOf(*loadDataFile(path)), setup.divides);
+      const std::unique_ptr<ListRecord> file = loadDataFile(path);
+      ReportedList list = reportedList(path, valuesOf(*file), setup.divides);
       if (std::isinf(list.summary.sum)) {
         throw sumOverflowError(path);
       }
+      const std::optional<StoredResultCheck> check = checkStoredResult(*file);
+      if (check && !check->describesValues)
+        list.staleResult = StoredFigures{file->resultSum, file->resultAverage,
+                                         file->resultAboveCount, file->resultBelowCount};
       lists.push_back(std::move(list));
     } catch (const ToolError& error) {
       run.status = kToolFailed;
@@ -104,7 +111,11 @@ void drawReport(const Request& request, ToolRun& run) {
                              gathered.failures.size() + gathered.files.size() - lists.size());
   }
   if (lists.empty()) return;
-  const Paper paper = systemPaper();
+  std::string paperWarning;
+  const Paper paper = systemPaper(&paperWarning);
+  if (!paperWarning.empty()) {
+    run.err += (run.err.empty() ? "" : "\n") + std::string(kToolName) + ": report: " + paperWarning;
+  }
   writeDocument(*request.output, format, paper, reportPages(lists, setup, paper));
 }
 

@@ -3,6 +3,7 @@
 #include "report/report_pages.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
@@ -79,6 +80,7 @@ void drawSummaryPage(Canvas& canvas, const Paper& paper, const ReportedList& lis
     return;
   }
   y = drawFigures(canvas, paper, list.summary, y);
+  if (list.staleResult) y = drawStaleResult(canvas, paper, *list.staleResult, y);
   // The value strip takes about 110 points and the footer 40 below it.
   const double chartRoom = paper.height - y - 150 - kMargin;
   if (setup.divides.count == 0) {
@@ -97,13 +99,27 @@ void drawSummaryPage(Canvas& canvas, const Paper& paper, const ReportedList& lis
 }
 
 // The band counts and labels the comparison uses: the divides' bands, or
-// without divides equal-width bins over all values together.
+// without divides equal-width bins over all values together; and the
+// figures of each column, the last for all files together.
 struct SharedBands {
   std::vector<std::string> labels;
   std::vector<std::vector<int>> counts;  // one a column
   std::vector<int> totals;
   std::vector<std::string> names;
+  std::vector<std::vector<std::string>> figures;  // one a column, a text a row of kFigureRows
 };
+
+// The rows of the figures side by side.
+constexpr const char* kFigureRows[] = {"Sum", "Average", "Median",
+                                       "Standard deviation (population)"};
+
+// The texts of the figures' rows for a summary.
+std::vector<std::string> figureTexts(const ListSummary& summary) {
+  if (!summary.figures) return {"0", "0", "-", "-"};
+  return {std::isinf(summary.sum) ? "overflow" : shownNumber(summary.sum),
+          shownNumber(summary.average), shownNumber(summary.figures->median),
+          shownNumber(summary.figures->standardDeviation)};
+}
 
 SharedBands sharedBands(const std::vector<ReportedList>& lists, const Divides& divides) {
   SharedBands shared;
@@ -126,14 +142,19 @@ SharedBands sharedBands(const std::vector<ReportedList>& lists, const Divides& d
     shared.names.push_back(list.name);
     shared.counts.push_back(countsOf(list.values));
     shared.totals.push_back(static_cast<int>(list.values.size()));
+    shared.figures.push_back(figureTexts(list.summary));
   }
   shared.names.push_back("All files");
   shared.counts.push_back(countsOf(all));
   shared.totals.push_back(static_cast<int>(all.size()));
+  // All files together are summed in double, so the row is right to its
+  // last digit however many values there are.
+  shared.figures.push_back(figureTexts(summariseTogether(all, divides)));
   return shared;
 }
 
-// A page of the comparison: the shares of columns first to first + count - 1.
+// A page of the comparison: the bands' shares and counts, and the figures,
+// of columns first to first + count - 1, the columns sharing the page's width.
 void drawComparisonPage(Canvas& canvas, const Paper& paper, const SharedBands& shared,
                         std::size_t first, std::size_t count) {
   canvas.text(kMargin, kMargin, "The bands side by side: the share of each file's values",
@@ -142,35 +163,43 @@ void drawComparisonPage(Canvas& canvas, const Paper& paper, const SharedBands& s
     canvas.text(kMargin, kMargin + 40, "None of the files holds a value.", Font{14});
     return;
   }
-  const Font font{std::min(
-      9.0, (paper.height - kMargin * 2 - 80) / static_cast<double>(shared.labels.size()) * 0.55)};
-  double labelWidth = 0;
+  const double figuresHeight = 30 + 17 * static_cast<double>(std::size(kFigureRows) + 1);
+  const double bandsRoom = paper.height - kMargin * 2 - 80 - figuresHeight;
+  const double row = std::min(26.0, bandsRoom / static_cast<double>(shared.labels.size()));
+  // Each band's row holds two lines: the share and the count.
+  const Font font{std::min(9.0, row * 0.4)};
+  const Font countFont{font.size * 0.9};
+  // The labels' column as wide as the bands' labels need (the figures'
+  // labels below break into lines to fit it), so the files get the room.
+  double labelWidth = canvas.textWidth("deviation", Font{9});
   for (const std::string& label : shared.labels)
     labelWidth = std::max(labelWidth, canvas.textWidth(label, font));
+  labelWidth = std::min(labelWidth, (paper.width - 2 * kMargin) / 3);
   const double cellsLeft = kMargin + labelWidth + 10;
-  const double cell = (paper.width - kMargin - cellsLeft) / static_cast<double>(kFilesACompare + 1);
-  const double row =
-      std::min(24.0, (paper.height - kMargin * 2 - 80) / static_cast<double>(shared.labels.size()));
+  const double cell =
+      std::min(200.0, (paper.width - kMargin - cellsLeft) / static_cast<double>(count));
   double y = kMargin + 30;
   for (std::size_t c = 0; c < count; ++c) {
     const double x = cellsLeft + cell * static_cast<double>(c);
-    canvas.text(x, y, shownText(shared.names[first + c], 200), Font{9, true}, Align::Left,
-                cell - 6);
+    canvas.textCutAtStart(x, y, shownText(shared.names[first + c], 200), Font{9, true}, cell - 6);
     canvas.text(x, y + 12,
                 std::to_string(shared.totals[first + c]) +
                     (shared.totals[first + c] == 1 ? " value" : " values"),
                 Font{8}, Align::Left, cell - 6, kFaintInk);
   }
   y += 32;
-  const double textDrop = (row - canvas.lineHeight(font)) / 2;
+  // The label and the shares on one line, the counts on the line below.
+  const double lines = canvas.lineHeight(font) + canvas.lineHeight(countFont);
+  const double textDrop = std::max(0.0, (row - lines) / 2);
   for (std::size_t k = 0; k < shared.labels.size(); ++k) {
     const double top = y + row * static_cast<double>(k);
     if (k % 2 == 0)
       canvas.box(kMargin, top, paper.width - 2 * kMargin, row, Colour{0.95, 0.95, 0.96});
-    canvas.text(kMargin, top + textDrop, shared.labels[k], font);
+    canvas.text(kMargin, top + textDrop, shared.labels[k], font, Align::Left, labelWidth);
     for (std::size_t c = 0; c < count; ++c) {
       const int total = shared.totals[first + c];
-      const double share = total > 0 ? static_cast<double>(shared.counts[first + c][k]) / total : 0;
+      const int inBand = shared.counts[first + c][k];
+      const double share = total > 0 ? static_cast<double>(inBand) / total : 0;
       const double x = cellsLeft + cell * static_cast<double>(c);
       // The share's text keeps a place of its own at the cell's right, clear of the bar.
       const double barRoom = cell - 10 - canvas.textWidth("100.0%", font);
@@ -178,14 +207,31 @@ void drawComparisonPage(Canvas& canvas, const Paper& paper, const SharedBands& s
       char text[16];
       std::snprintf(text, sizeof text, "%.1f%%", 100 * share);
       canvas.text(x + cell - 8, top + textDrop, text, font, Align::Right);
+      canvas.text(x + cell - 8, top + textDrop + canvas.lineHeight(font),
+                  std::to_string(inBand) + " of " + std::to_string(total), countFont, Align::Right,
+                  0, kFaintInk);
     }
+  }
+
+  // The figures of each column under the bands.
+  y += row * static_cast<double>(shared.labels.size()) + 20;
+  canvas.text(kMargin, y, "The figures side by side", kSectionFont);
+  y += kSectionGap + 4;
+  const Font figureFont{9};
+  const Font numberFont{9, false, true};
+  for (std::size_t r = 0; r < std::size(kFigureRows); ++r) {
+    for (std::size_t c = 0; c < count; ++c) {
+      const double x = cellsLeft + cell * static_cast<double>(c);
+      canvas.text(x + cell - 8, y, shared.figures[first + c][r], numberFont, Align::Right);
+    }
+    y += canvas.wrappedText(kMargin, y, kFigureRows[r], figureFont, labelWidth + 6, kFaintInk) + 5;
   }
 }
 
 }  // namespace
 
 ReportedList reportedList(std::string name, std::vector<float> values, const Divides& divides) {
-  ReportedList list{std::move(name), std::move(values), {}};
+  ReportedList list{std::move(name), std::move(values), {}, std::nullopt};
   list.summary = summariseValues(list.values, divides);
   return list;
 }
@@ -198,23 +244,23 @@ std::vector<PageDrawing> reportPages(const std::vector<ReportedList>& lists,
       drawSummaryPage(canvas, paper, list, setup);
     });
   }
-  if (lists.size() == 1) {
-    // The values of the one list follow, as many pages as they take.
-    const ReportedList& list = lists.front();
-    const ValueGrid grid = valueGrid(pagePaper);
-    const std::size_t perPage = grid.columns * grid.rows;
-    for (std::size_t first = 0; first < list.values.size(); first += perPage) {
-      const std::size_t count = std::min(perPage, list.values.size() - first);
-      pages.push_back([&list, first, count](Canvas& canvas, const Paper& paper) {
-        drawValuesPage(canvas, paper, list, first, count);
-      });
-    }
-  } else {
+  if (lists.size() > 1) {
     auto shared = std::make_shared<SharedBands>(sharedBands(lists, setup.divides));
     for (std::size_t first = 0; first < shared->names.size(); first += kFilesACompare) {
       const std::size_t count = std::min(kFilesACompare, shared->names.size() - first);
       pages.push_back([shared, first, count](Canvas& canvas, const Paper& paper) {
         drawComparisonPage(canvas, paper, *shared, first, count);
+      });
+    }
+  }
+  // The values of each list follow, as many pages as they take.
+  const ValueGrid grid = valueGrid(pagePaper);
+  const std::size_t perPage = grid.columns * grid.rows;
+  for (const ReportedList& list : lists) {
+    for (std::size_t first = 0; first < list.values.size(); first += perPage) {
+      const std::size_t count = std::min(perPage, list.values.size() - first);
+      pages.push_back([&list, first, count](Canvas& canvas, const Paper& paper) {
+        drawValuesPage(canvas, paper, list, first, count);
       });
     }
   }

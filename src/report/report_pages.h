@@ -1,9 +1,10 @@
-// The pages of a report: for one file its summary page (the figures, the
-// band chart or a histogram, the values on their axis) and then its values
-// in numbered columns; for several files a summary page each and then pages
-// comparing their bands side by side. Every page carries its number.
+// The pages of a report: for each file its summary page (the figures, the
+// band chart or a histogram, the values on their axis); for several files
+// then pages comparing their bands and figures side by side; and then the
+// values of each file in numbered columns. Every page carries its number.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,22 @@
 
 namespace tallimor {
 
+// The sum-up result a data file holds beside its values.
+struct StoredFigures {
+  float sum = 0;
+  float average = 0;
+  int aboveCount = 0;
+  int belowCount = 0;
+};
+
 // One data file as the report shows it.
 struct ReportedList {
   std::string name;  // as given on the command line
   std::vector<float> values;
   ListSummary summary;  // under the report's divides
+  // The file's stored result when it does not describe its values (the
+  // list was changed after its sum-up); the report shows the values' own.
+  std::optional<StoredFigures> staleResult;
 };
 
 struct ReportSetup {

@@ -310,14 +310,165 @@ TEST_F(Report, SeveralFilesGiveAPageEachAndAComparisonAndNameTheUnreadable) {
       runToolProcess({"report", marks, missing, second, "-o", pdf, "--divides", "90,80,60"});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find(missing + ": cannot open"), std::string::npos) << run.err;
-  EXPECT_EQ(pdfPages(pdf), 3);
+  // A summary page each, the comparison, and a page of values each.
+  EXPECT_EQ(pdfPages(pdf), 5);
   const std::string text = pdfText(pdf, "-layout");
   EXPECT_NE(text.find("SECOND.TMF"), std::string::npos);
   EXPECT_NE(text.find("The bands side by side"), std::string::npos);
-  // The comparison: the first file's and the second's shares of ">= 90".
+  // The comparison: the first file's and the second's shares of ">= 90",
+  // and under them how many values that is.
   const std::string comparison = text.substr(text.find("The bands side by side"));
   EXPECT_TRUE(std::regex_search(comparison, std::regex(">= 90\\s+30\\.0%\\s+50\\.0%\\s+35\\.7%")))
       << comparison;
+  for (const char* counts : {"3 of 10\\s+2 of 4\\s+5 of 14", "2 of 10\\s+0 of 4\\s+2 of 14",
+                             "3 of 10\\s+1 of 4\\s+4 of 14", "2 of 10\\s+1 of 4\\s+3 of 14"}) {
+    EXPECT_TRUE(std::regex_search(comparison, std::regex(counts))) << counts << "\n" << comparison;
+  }
+  // The files' names end whole in their columns, however long the path.
+  const std::string page3 = pdfText(pdf, "-f 3 -l 3");
+  for (const char* name : {"MARKS.TMF", "SECOND.TMF"}) {
+    EXPECT_NE(page3.find(name), std::string::npos) << name << "\n" << page3;
+  }
+  // Then the values of each file, in the order given.
+  const std::size_t firstValues = text.find("Values of " + marks + " (1 to 10 of 10)");
+  const std::size_t secondValues = text.find("Values of " + second + " (1 to 4 of 4)");
+  ASSERT_NE(firstValues, std::string::npos) << text;
+  ASSERT_NE(secondValues, std::string::npos) << text;
+  EXPECT_LT(firstValues, secondValues);
+  EXPECT_TRUE(std::regex_search(text.substr(secondValues), std::regex("(^|\\s)3\\s+40(\\s|$)")));
+}
+
+TEST_F(Report, TheFiguresSideBySideAddAllFilesInDouble) {
+  // A thousand values of 0.1 add up to 99.99905 in single precision; two
+  // thousand to 200.003, where the double sum is 200.
+  const std::string other = dir.file("OTHER.TMF");
+  writeProgramFile(marks, *listOf(std::vector<float>(1000, 0.1F)));
+  writeProgramFile(other, *listOf(std::vector<float>(1000, 0.1F)));
+  const std::string pdf = dir.file("tenths.pdf");
+  const testing::ToolResult run = runToolProcess({"report", marks, other, "-o", pdf});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string page3 = pdfText(pdf, "-layout -f 3 -l 3");
+  const std::string figures = page3.substr(page3.find("The figures side by side"));
+  EXPECT_TRUE(std::regex_search(figures, std::regex("Sum\\s+99\\.99905\\s+99\\.99905\\s+200\\s")))
+      << figures;
+  EXPECT_TRUE(std::regex_search(
+      figures, std::regex("Average\\s+9\\.999905E-02\\s+9\\.999905E-02\\s+\\.1\\s")))
+      << figures;
+  EXPECT_NE(figures.find("(population)"), std::string::npos) << figures;
+}
+
+TEST_F(Report, AStoredResultThatDoesNotDescribeTheValuesIsNamed) {
+  // The marks with the result their sum-up stored.
+  const auto summed = [] {
+    auto list = listOf(kMarks);
+    list->resultValid = 1;
+    list->resultSum = 756.5F;
+    list->resultAverage = 75.65F;
+    list->resultAboveCount = 6;
+    list->resultBelowCount = 4;
+    return list;
+  };
+  // One mark corrected from 42 to 62 after the sum-up.
+  const auto stale = summed();
+  stale->DataList[10] = 62;
+  writeProgramFile(marks, *stale);
+  const std::string pdf = dir.file("stale.pdf");
+  ASSERT_EQ(runToolProcess({"report", marks, "-o", pdf}).status, 0);
+  const std::string text = pdfText(pdf);
+  // pdftotext breaks the note where the page does; the words stay in order.
+  const std::string words = std::regex_replace(text, std::regex("\\s+"), " ");
+  EXPECT_NE(words.find("The result stored in the file does not describe these values: it says sum "
+                       "756.5, average 75.65, 6 at or above and 4 below it. The figures above are "
+                       "the values' own."),
+            std::string::npos)
+      << text;
+  // The figures are the values' own.
+  EXPECT_NE(text.find("776.5"), std::string::npos);
+  EXPECT_NE(text.find("77.65"), std::string::npos);
+
+  // A result that describes its values is not named.
+  writeProgramFile(marks, *summed());
+  ASSERT_EQ(runToolProcess({"report", marks, "-o", pdf}).status, 0);
+  EXPECT_EQ(pdfText(pdf).find("does not describe"), std::string::npos);
+}
+
+TEST_F(Report, ThePaperSizesLibpaperNamesAndAWarningForOthers) {
+  const struct {
+    const char* name;
+    const char* size;  // as pdfinfo gives it
+    const char* warning;
+  } cases[] = {
+      {"legal", "612 x 1008 pts", ""},
+      {"a5", "419.528 x 595.276 pts", ""},
+      {"A3", "841.89 x 1190.55 pts", ""},
+      {"executive", "522 x 756 pts", ""},
+      {"b5", "498.898 x 708.661 pts", ""},
+      {"foolscap", "595.276 x 841.89 pts",
+       "tallimor-tool: report: the paper size \"foolscap\" is not one known here; the report is "
+       "drawn on A4\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string pdf = dir.file("paper.pdf");
+    const testing::ToolResult run =
+        runToolProcess({"report", marks, "-o", pdf}, {std::string("PAPERSIZE=") + c.name});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, c.warning);
+    EXPECT_NE(commandOutput("pdfinfo '" + pdf + "'").find(c.size), std::string::npos);
+  }
+}
+
+// The x of the middle of each box filled with the colour in an SVG.
+std::vector<double> svgBoxMiddles(const std::string& svg, const std::string& colour) {
+  std::vector<double> middles;
+  const std::regex box("fill:rgb\\(" + colour +
+                       "\\)[^>]*d=\"M ([-0-9.]+) [-0-9.]+ L ([-0-9.]+) [-0-9.]+ L");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), box); it != std::sregex_iterator();
+       ++it) {
+    middles.push_back((std::stod((*it)[1]) + std::stod((*it)[2])) / 2);
+  }
+  return middles;
+}
+
+TEST_F(Report, OneValueStandsInTheHistogramWhereItLiesOnTheAxis) {
+  for (const float value : {73.0F, 5.0F, -120.0F}) {
+    SCOPED_TRACE(value);
+    writeProgramFile(marks, *listOf({value}));
+    const std::string svg = dir.file("one.svg");
+    ASSERT_EQ(runToolProcess({"report", marks, "-o", svg}).status, 0);
+    const std::string drawing = fileText(svg);
+    const std::vector<double> bar = svgBoxMiddles(drawing, "36%,62%,40%");
+    const std::vector<double> mark = svgBoxMiddles(drawing, "10%,20%,45%");
+    ASSERT_EQ(bar.size(), 1U);
+    ASSERT_EQ(mark.size(), 1U);
+    EXPECT_NEAR(bar[0], mark[0], 1);
+  }
+}
+
+TEST_F(Report, TheThresholdLinesOnTheAxisHaveALegend) {
+  const struct {
+    std::vector<std::string> divides;
+    const char* legend;  // none without divides
+  } cases[] = {
+      {{"--divides", "90,80,60"}, "thresholds 90, 80, 60"},
+      {{"--divides", "75.5"}, "threshold 75.5"},
+      {{}, nullptr},
+  };
+  for (const auto& c : cases) {
+    const std::string pdf = dir.file("legend.pdf");
+    std::vector<std::string> args{"report", marks, "-o", pdf};
+    args.insert(args.end(), c.divides.begin(), c.divides.end());
+    ASSERT_EQ(runToolProcess(args).status, 0);
+    const std::string page1 = pdfText(pdf, "-layout -f 1 -l 1");
+    const std::string strip = page1.substr(page1.find("Every value on its axis"));
+    const std::string heading = strip.substr(0, strip.find('\n'));
+    if (c.legend == nullptr) {
+      EXPECT_EQ(heading.find("threshold"), std::string::npos) << heading;
+    } else {
+      EXPECT_TRUE(std::regex_search(heading, std::regex(std::string("value\\s+") + c.legend + "$")))
+          << heading;
+    }
+  }
 }
 
 TEST_F(Report, WithoutTheReportProgramTheCommandSaysSoInOneLine) {

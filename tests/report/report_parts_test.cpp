@@ -73,6 +73,47 @@ TEST(Paper, TheMachinesPaperSizeAndA4WhenNoneIsNamed) {
   unsetenv("PAPERCONF");
 }
 
+TEST(Paper, TheNamesLibpaperKnowsInAnyCaseAndNoneBesides) {
+  const struct {
+    const char* name;
+    double width;  // 0: not a paper for a report
+    double height;
+  } cases[] = {
+      {"a4", kA4.width, kA4.height},
+      {"Letter", 612, 792},
+      {"LEGAL", 612, 1008},
+      {"a5", 419.528, 595.276},
+      {"ledger", 1224, 792},
+      {"halfletter", 396, 612},
+      {"a7", 0, 0},  // too small to hold a page between the margins
+      {"a44", 0, 0},
+      {"", 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::optional<Paper> paper = knownPaper(c.name);
+    if (c.width == 0) {
+      EXPECT_FALSE(paper.has_value());
+      EXPECT_EQ(paperNamed(c.name).width, kA4.width);
+      continue;
+    }
+    ASSERT_TRUE(paper.has_value());
+    EXPECT_NEAR(paper->width, c.width, 1e-3);
+    EXPECT_NEAR(paper->height, c.height, 1e-3);
+  }
+
+  // The machine's paper, warned of when its name is not known.
+  unsetenv("PAPERCONF");
+  std::string warning;
+  setenv("PAPERSIZE", "a5", 1);
+  EXPECT_NEAR(systemPaper(&warning).width, 419.528, 1e-3);
+  EXPECT_EQ(warning, "");
+  setenv("PAPERSIZE", "Crown", 1);
+  EXPECT_EQ(systemPaper(&warning).width, kA4.width);
+  EXPECT_NE(warning.find("\"Crown\" is not one known here"), std::string::npos) << warning;
+  unsetenv("PAPERSIZE");
+}
+
 TEST(HistogramBins, RoundEdgesThatHoldEveryValue) {
   const std::vector<float> marks = {42, 55, 60, 64, 71, 78.5F, 80, 85, 90, 92, 99};
   const std::vector<double> edges = histogramEdges(marks);
