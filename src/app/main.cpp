@@ -29,6 +29,7 @@
 #include "recovery/supervisor.h"
 #include "stats/sum_up.h"
 #include "terminal/terminal_device.h"
+#include "terminal/terminal_type.h"
 #include "view/data_scanning.h"
 #include "view/printing_menu.h"
 #include "workspace/main_loop.h"
@@ -73,7 +74,7 @@ bool terminalUsable() {
   termios settings{};
   const char* term = std::getenv("TERM");
   return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO) && tcgetattr(STDIN_FILENO, &settings) == 0 &&
-         term != nullptr && *term != '\0';
+         term != nullptr && *term != '\0' && terminalAddressesCursor();
 }
 
 void say(const std::string& message) {

@@ -28,6 +28,7 @@
 #include "terminal/frame_output.h"
 #include "terminal/key_sequence.h"
 #include "terminal/program_start.h"
+#include "terminal/terminal_type.h"
 
 namespace tallimor {
 namespace {
@@ -223,7 +224,8 @@ TerminalDevice::TerminalDevice() : shown_(std::make_unique<TextScreen>()) {
   installSignalHandlers();
   set_escdelay(25);
   FILE* output = output_.stream() != nullptr ? output_.stream() : stdout;
-  if (newterm(nullptr, output, stdin) == nullptr) {
+  // A type without cursor addressing would draw every frame on one row.
+  if (!terminalAddressesCursor() || newterm(nullptr, output, stdin) == nullptr) {
     const char* type = std::getenv("TERM");
     std::fprintf(stderr, "Tallimor cannot use this terminal (TERM=%s).\n",
                  type != nullptr ? type : "");

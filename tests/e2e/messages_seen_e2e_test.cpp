@@ -44,11 +44,17 @@ TEST_F(MessagesSeenE2eTest, TheInsertRefusalIsSeenBeforeTheScreenAfterIt) {
   }));
 }
 
-TEST_F(MessagesSeenE2eTest, AnUnknownTerminalTypeIsSaidInOneLine) {
+TEST_F(MessagesSeenE2eTest, AnUnknownTerminalTypeOrOneWithoutCursorMovesIsSaidInOneLine) {
   ASSERT_NO_FATAL_FAILURE(startShell());
-  enterLine("TERM=nosuchterm '" + kProgram + "'; echo \"ended $?\"");
-  ASSERT_TRUE(terminal->waitForText("ended 1"));
-  EXPECT_TRUE(showsText(terminal->rows(), "Tallimor cannot use this terminal (TERM=nosuchterm)."));
+  for (const std::string type : {"nosuchterm", "dumb"}) {
+    SCOPED_TRACE(type);
+    terminal->press({"C-l"});
+    enterLine("clear; TERM=" + type + " '" + kProgram + "'; echo \"ended $?\"");
+    ASSERT_TRUE(terminal->waitForText("ended 1"));
+    const std::vector<std::string> rows = terminal->rows();
+    EXPECT_TRUE(showsText(rows, "Tallimor cannot use this terminal (TERM=" + type + ")."));
+    EXPECT_FALSE(showsText(rows, "Tallimor 1.5")) << screenText(rows);
+  }
 }
 
 }  // namespace

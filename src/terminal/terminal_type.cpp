@@ -1,0 +1,23 @@
+// The terminal type's description, read on its own and let go again.
+#include "terminal/terminal_type.h"
+
+#include <curses.h>
+#include <term.h>
+#include <unistd.h>
+
+namespace tallimor {
+
+bool terminalAddressesCursor() {
+  TERMINAL* before = cur_term;
+  int status = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &status) != OK) {
+    set_curterm(before);
+    return false;
+  }
+  const char* move = tigetstr(const_cast<char*>("cup"));
+  const bool addresses = move != nullptr && move != reinterpret_cast<char*>(-1);
+  del_curterm(set_curterm(before));
+  return addresses;
+}
+
+}  // namespace tallimor

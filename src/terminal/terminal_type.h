@@ -1,0 +1,11 @@
+// What the terminal type named by TERM can do, asked of its description
+// before anything is sent to the terminal.
+#pragma once
+
+namespace tallimor {
+
+// Whether the type is known and can put the cursor anywhere on the screen;
+// on any other every frame would land on one row.
+bool terminalAddressesCursor();
+
+}  // namespace tallimor
