@@ -2,6 +2,8 @@
 // anything else kept in the user's state directory, goes to a temporary
 // directory of the test process's own, never to the home of whoever runs
 // the tests. Programs the tests start inherit it.
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -18,8 +20,10 @@ class PrivateStateHome {
     path_ = pattern;
     setenv("XDG_STATE_HOME", path_.c_str(), 1);
   }
-  // Removes the directory with whatever the tests left in it.
+  // Removes the directory with whatever the tests left in it; a child a
+  // test forked that ends through exit() leaves it to the test process.
   ~PrivateStateHome() {
+    if (getpid() != owner_) return;
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
@@ -28,6 +32,7 @@ class PrivateStateHome {
 
  private:
   std::string path_;
+  pid_t owner_ = getpid();
 };
 
 const PrivateStateHome stateHome;
