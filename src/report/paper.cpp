@@ -2,7 +2,9 @@
 #include "report/paper.h"
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
+
+#include "system/whole_read.h"
 
 namespace tallimor {
 namespace {
@@ -80,7 +82,10 @@ Paper systemPaper(std::string* warning) {
     return paperOf(size, warning);
   }
   const char* conf = std::getenv("PAPERCONF");
-  std::ifstream in(conf != nullptr && *conf != '\0' ? conf : "/etc/papersize");
+  // A missing or unreadable file names no paper: A4 then.
+  std::string text;
+  readWholeFile(conf != nullptr && *conf != '\0' ? conf : "/etc/papersize", text);
+  std::istringstream in(text);
   return paperOf(firstName(in), warning);
 }
 

@@ -1,10 +1,6 @@
 // Reading the data files and drawing them, or drawing a printout.
 #include "report/report_command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -12,6 +8,7 @@
 #include "report/document.h"
 #include "report/printout_pages.h"
 #include "report/report_pages.h"
+#include "system/whole_read.h"
 #include "tool/list_summary.h"
 #include "tool/stored_result.h"
 #include "tool/tool_command.h"
@@ -49,21 +46,11 @@ std::string defaultTitle(const std::vector<std::string>& files) {
 
 // The whole of a file's bytes; throws ToolError when it cannot be read.
 std::string fileBytes(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw ToolError{path + ": cannot open: " + std::strerror(errno)};
   std::string bytes;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t got = ::read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) {
-      const int error = errno;
-      ::close(fd);
-      if (got < 0) throw ToolError{path + ": cannot read: " + std::strerror(error)};
-      return bytes;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(got));
+  if (const int error = readWholeFile(path, bytes); error != 0) {
+    throw ToolError{path + ": cannot read: " + std::strerror(error)};
   }
+  return bytes;
 }
 
 // The printout in the file input drawn into the PDF output.

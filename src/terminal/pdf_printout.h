@@ -11,9 +11,11 @@ namespace tallimor {
 // The report program that draws a printout, as installed with the program.
 inline constexpr const char* kPrintoutProgram = "tallimor-report";
 
-// Opens a new file for the job's bytes beside the PDF at target; its
-// descriptor, or -1 when the target's directory takes no file or the target
-// is a directory. keptPath receives the new file's path.
+// Opens a new file for the job's bytes beside the PDF at target (beside the
+// file a link at target leads to); its descriptor, or -1 when the target's
+// directory takes no file or the target is no regular file (a directory, a
+// FIFO, a device, a link that leads nowhere), which is left untouched.
+// keptPath receives the new file's path.
 int beginPdfPrintout(const std::string& target, std::string& keptPath);
 
 // Draws the kept bytes as the PDF at target and removes the kept file; 0, or

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "console/diagnostic_log.h"
 #include "console/failure.h"
 #include "system/close_on_exec_pipe.h"
+#include "system/os_calls.h"
 #include "terminal/pdf_printout.h"
 #include "terminal/program_start.h"
 
@@ -68,6 +70,22 @@ void tellLpMissing(const std::string& lp) {
       "print: lp is not installed (install cups-client, or set TALLIMOR_PRINTER=pdf:FILE to "
       "print into a PDF file); starting",
       Failure(kDeviceUnavailable, ENOENT, lp));
+}
+
+// Opens the file: printer for appending. What is there is used as it is, a
+// link followed to it; a missing file is made under its own name only, never
+// at the end of a link that leads nowhere. -1 with errno set on failure.
+int openPrinterFile(const std::string& path) {
+  constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+  for (;;) {
+    int fd = osCalls().open(path.c_str(), kFlags, 0);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    fd = osCalls().open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+    // Made by someone else meanwhile, or a link to nowhere.
+    struct stat info {};
+    if (osCalls().lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return -1;
+  }
 }
 
 }  // namespace
@@ -121,7 +139,7 @@ int PrintSpooler::send(std::string_view bytes) {
   const int code = writeAll(bytes);
   if (code != 0) {
     if (lp_ > 0) killLp();
-    if (fd_ >= 0) close(fd_);
+    if (fd_ >= 0) osCalls().close(fd_);
     fd_ = -1;
     abandonPdfPrintout(pdfBytes_);
     pdfBytes_.clear();
@@ -132,7 +150,7 @@ int PrintSpooler::send(std::string_view bytes) {
 int PrintSpooler::endJob() {
   if (fd_ < 0) return 0;
   if (lp_ > 0) return finishLp();
-  const int closed = close(fd_);
+  const int closed = osCalls().close(fd_);
   fd_ = -1;
   if (destination_.kind == PrinterDestination::Kind::Pdf) {
     const std::string kept = std::exchange(pdfBytes_, std::string());
@@ -152,8 +170,7 @@ int PrintSpooler::beginJob() {
       // line printer), so it is kept, but nothing waits for it: a FIFO
       // without a reader or a device that is not ready fails at once, and a
       // write it does not take in time ends as for lp.
-      fd_ = open(destination_.name.c_str(),
-                 O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0666);
+      fd_ = openPrinterFile(destination_.name);
       return fd_ >= 0 ? 0 : kDeviceUnavailable;
     case PrinterDestination::Kind::Pdf:
       fd_ = beginPdfPrintout(destination_.name, pdfBytes_);
@@ -169,7 +186,7 @@ int PrintSpooler::beginJob() {
 int PrintSpooler::beginLp() {
   int job[2];
   if (closeOnExecPipe(job) != 0) return kDeviceUnavailable;
-  const int devNull = open("/dev/null", O_RDWR | O_CLOEXEC);
+  const int devNull = osCalls().open("/dev/null", O_RDWR | O_CLOEXEC, 0);
   const pid_t child =
       devNull < 0 ? -1 : startProgram(lpArguments(), ProgramLookup::SearchPath, [&] {
         // Its own process group, so keys meant for this program never reach it;
@@ -180,7 +197,7 @@ int PrintSpooler::beginLp() {
         dup2(devNull, STDERR_FILENO);
       });
   close(job[0]);
-  if (devNull >= 0) close(devNull);
+  if (devNull >= 0) osCalls().close(devNull);
   if (child < 0) {
     const int error = errno;
     close(job[1]);
@@ -197,7 +214,7 @@ int PrintSpooler::writeAll(std::string_view bytes) {
   SigpipeIgnored sigpipe;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs_);
   while (!bytes.empty()) {
-    const ssize_t written = write(fd_, bytes.data(), bytes.size());
+    const ssize_t written = osCalls().write(fd_, bytes.data(), bytes.size());
     if (written >= 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
       continue;

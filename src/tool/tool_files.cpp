@@ -14,6 +14,7 @@
 #include "files/data_file.h"
 #include "files/record_file.h"
 #include "system/directory_stream.h"
+#include "system/file_replacement.h"
 #include "system/os_calls.h"
 #include "tool/tool_command.h"
 #include "tool/tool_error.h"
@@ -177,23 +178,16 @@ std::string dataFileBytesOf(const std::vector<float>& values) {
 
 void writeDataFileOf(const std::string& path, const std::vector<float>& values) {
   const auto list = listOfValues(values);
-
-  struct stat info {};
-  const bool existed = osCalls().lstat(path.c_str(), &info) == 0;
-  // Only a regular file is ever replaced; a device or a FIFO stays as it is.
-  if (osCalls().stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) &&
-      !S_ISDIR(info.st_mode)) {
+  // Only a regular file is ever replaced; a device, a FIFO or a link that
+  // leads nowhere stays as it is.
+  std::string target;
+  bool exists = false;
+  if (replacementTarget(path, target, exists) == kNotRegularFile) {
     throw fileError(path, "write the data file", "it is not a regular file");
   }
   try {
     replaceDataFile(path, *list);
   } catch (const Failure& failure) {
-    // The replacement creates the target before it writes anything; a
-    // target that was new is taken away again while it is still empty.
-    if (!existed && osCalls().lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-        info.st_size == 0) {
-      osCalls().unlink(path.c_str());
-    }
     throw fileError(path, "write the data file", failureReason(failure));
   }
 }

@@ -5,6 +5,7 @@
 // be opened or written, and leaves the old PDF as it was.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 
 #include "console/failure.h"
 #include "support/command_output.h"
+#include "support/non_regular_files.h"
 #include "support/temp_dir.h"
 #include "terminal/print_spooler.h"
 #include "view/print_job.h"
@@ -187,6 +189,30 @@ TEST(PdfPrinter, APdfThatCannotBeMadeFailsAndKeepsTheOldOne) {
   EXPECT_EQ(fileText(pdf), "the old printout");
   EXPECT_EQ(testing::namesIn(disk), std::vector<std::string>{"out.pdf"});
   umount(disk.c_str());
+}
+
+TEST(PdfPrinter, OnlyARegularFileIsReplacedAndALinkIsWrittenThrough) {
+  testing::TempDir dir;
+  // A FIFO, a device (as root only) and a link to nowhere: unavailable,
+  // and left as they are.
+  const auto refused = testing::makeUnreplaceable(dir.path(), ".pdf");
+  ASSERT_EQ(refused.size(), geteuid() == 0 ? 3U : 2U);
+  for (const auto& [pdf, type] : refused) {
+    SCOPED_TRACE(pdf);
+    EXPECT_EQ(printTo("pdf:" + pdf, "a line\r\n"), kDeviceUnavailable);
+    EXPECT_EQ(testing::typeAt(pdf), type);
+  }
+  EXPECT_EQ(testing::namesIn(dir.path()).size(), refused.size()) << "nothing else is made";
+
+  // A link to a file: the file gets the PDF, the link stays a link.
+  std::filesystem::create_directory(dir.file("real"));
+  std::ofstream(dir.file("real/out.pdf")) << "the old printout";
+  std::filesystem::create_symlink("real/out.pdf", dir.file("link.pdf"));
+  ASSERT_EQ(printTo("pdf:" + dir.file("link.pdf"), "a line\r\n"), 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.pdf")));
+  EXPECT_EQ(pdfPrinterPages(dir.file("real/out.pdf")),
+            (std::vector<std::vector<std::string>>{{"a line"}}));
+  EXPECT_EQ(testing::namesIn(dir.file("real")), std::vector<std::string>{"out.pdf"});
 }
 
 }  // namespace

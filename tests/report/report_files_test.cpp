@@ -5,6 +5,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 
 #include "console/number_form.h"
 #include "support/command_output.h"
+#include "support/non_regular_files.h"
 #include "support/temp_dir.h"
 #include "tool/tool_fixtures.h"
 #include "tool/tool_process.h"
@@ -280,6 +282,30 @@ TEST_F(Report, ARefusedEndingAndAFailedWriteLeaveNoFile) {
   EXPECT_EQ(noDir.status, 1);
   EXPECT_NE(noDir.err.find("cannot write"), std::string::npos) << noDir.err;
   EXPECT_EQ(testing::namesIn(dir.path()), std::vector<std::string>{"MARKS.TMF"});
+}
+
+TEST_F(Report, OnlyARegularFileIsReplacedAndALinkIsWrittenThrough) {
+  // A FIFO, a device (as root only) and a link to nowhere are refused with
+  // one line and left as they are.
+  const auto refused = testing::makeUnreplaceable(dir.path(), ".pdf");
+  ASSERT_EQ(refused.size(), geteuid() == 0 ? 3U : 2U);
+  for (const auto& [pdf, type] : refused) {
+    SCOPED_TRACE(pdf);
+    const testing::ToolResult run = runToolProcess({"report", marks, "-o", pdf});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tallimor-tool: " + pdf + ": cannot write: it is not a regular file\n");
+    EXPECT_EQ(testing::typeAt(pdf), type);
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("gone")));
+
+  // A link to a file: the file gets the report, the link stays a link.
+  std::filesystem::create_directory(dir.file("real"));
+  std::ofstream(dir.file("real/out.pdf")) << "the old report";
+  std::filesystem::create_symlink("real/out.pdf", dir.file("link.pdf"));
+  ASSERT_EQ(runToolProcess({"report", marks, "-o", dir.file("link.pdf")}).status, 0);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("link.pdf")));
+  EXPECT_GT(pdfPages(dir.file("real/out.pdf")), 0) << "a PDF";
+  EXPECT_EQ(testing::namesIn(dir.file("real")), std::vector<std::string>{"out.pdf"});
 }
 
 TEST_F(Report, AFullDiskLeavesTheOldReportAsItWas) {

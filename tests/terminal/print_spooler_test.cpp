@@ -81,6 +81,11 @@ TEST(PrintSpooler, NoPrinterToReachIsUnavailable) {
   testing::TempDir dir;
   PrintSpooler missingDirectory({PrinterDestination::Kind::File, dir.file("none/out.prn")});
   EXPECT_EQ(missingDirectory.send("x"), kDeviceUnavailable);
+  // A link that leads nowhere: no file is made where it leads.
+  std::filesystem::create_symlink(dir.file("gone.prn"), dir.file("lost.prn"));
+  PrintSpooler throughALink({PrinterDestination::Kind::File, dir.file("lost.prn")});
+  EXPECT_EQ(throughALink.send("x"), kDeviceUnavailable);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("gone.prn")));
   PrintSpooler nowhere({PrinterDestination::Kind::Nowhere, "LPT1"});
   EXPECT_EQ(nowhere.send("x"), kDeviceUnavailable);
   // An lp that is not on PATH.

@@ -196,6 +196,9 @@ TEST_F(ToolCommand, FifosAndDevicesAreRefusedAtOnceAndLeftAsTheyAre) {
   const std::string device = file("NULLDEV.TMF");
   const bool deviceMade = testing::makeSpecialFile(device, S_IFCHR);
   const std::string notRegular = ": it is not a regular file";
+  // A link that leads nowhere: nothing is made where it leads.
+  const std::string lost = file("LOST.TMF");
+  std::filesystem::create_symlink(file("GONE.TMF"), lost);
   struct Case {
     std::vector<std::string> args;
     std::string err;
@@ -207,6 +210,7 @@ TEST_F(ToolCommand, FifosAndDevicesAreRefusedAtOnceAndLeftAsTheyAre) {
       {{"sum", file("A.TMF"), "--settings", fifo},
        fifo + ": cannot open the settings file" + notRegular},
       {{"import", in, "-o", fifo}, fifo + ": cannot write the data file" + notRegular},
+      {{"import", in, "-o", lost}, lost + ": cannot write the data file" + notRegular},
   };
   if (deviceMade) {
     cases.push_back(
@@ -221,6 +225,8 @@ TEST_F(ToolCommand, FifosAndDevicesAreRefusedAtOnceAndLeftAsTheyAre) {
     EXPECT_EQ(result.err, "tallimor-tool: " + c.err + "\n");
   }
   EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_TRUE(std::filesystem::is_symlink(lost));
+  EXPECT_FALSE(std::filesystem::exists(file("GONE.TMF")));
   if (deviceMade) {
     EXPECT_TRUE(std::filesystem::is_character_file(device));
   }
