@@ -142,7 +142,9 @@ std::vector<float> readValues(int fd, const std::string& name, const ImportOptio
 std::vector<float> importInput(const std::string& input, const Request& request, ToolRun& run) {
   const ImportOptions options{request.column, request.decimalComma, request.skipEmpty};
   if (input == "-") return readValues(STDIN_FILENO, "standard input", options, run);
-  const int fd = osCalls().open(input.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  int fd = -1;
+  while ((fd = osCalls().open(input.c_str(), O_RDONLY | O_CLOEXEC, 0)) < 0 && errno == EINTR) {
+  }
   if (fd < 0) throw fileError(input, "open", std::strerror(errno));
   try {
     std::vector<float> values = readValues(fd, input, options, run);

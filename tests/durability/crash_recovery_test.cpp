@@ -267,7 +267,10 @@ TEST(JournalThroughAPowerLoss, TheListBackIsTheLastOneShown) {
 }
 
 // A journal left behind by a run that is gone, holding three values: the
-// start that converts it into an emergency file and offers it.
+// start that converts it into an emergency file and offers it, or (once an
+// earlier start converted it) only the offer, its load and the crash flag
+// cleared.
+template <bool convertedBefore>
 struct LeftJournalRun {
   LeftJournalRun() {
     disk.makeDirectory(kDrive);
@@ -280,6 +283,7 @@ struct LeftJournalRun {
       left.commit(list);
       left.leave();
     }
+    if (convertedBefore) convertLeftJournals(kSetup);
     disk.flushEverything();
   }
   ~LeftJournalRun() { runJournal().leave(); }
@@ -314,9 +318,17 @@ struct LeftJournalRun {
   ProgramOnDisk program{disk};
 };
 
-TEST(LeftJournalOnAFailingDisk, ItsListComesBack) { testing::failEachCallInTurn<LeftJournalRun>(); }
+TEST(LeftJournalOnAFailingDisk, ItsListComesBack) {
+  testing::failEachCallInTurn<LeftJournalRun<false>>();
+}
 TEST(LeftJournalThroughAPowerLoss, ItsListComesBack) {
-  testing::cutPowerAtEachChange<LeftJournalRun>();
+  testing::cutPowerAtEachChange<LeftJournalRun<false>>();
+}
+TEST(RestoreOnAFailingDisk, TheEmergencyFileComesBack) {
+  testing::failEachCallInTurn<LeftJournalRun<true>>();
+}
+TEST(RestoreThroughAPowerLoss, TheEmergencyFileComesBack) {
+  testing::cutPowerAtEachChange<LeftJournalRun<true>>();
 }
 
 }  // namespace

@@ -40,10 +40,12 @@ inline std::vector<int> errorsFor(const std::string& call) {
   return {EIO, ENOSPC};
 }
 
-// Says how many runs a trial made, for the record of what was proven.
-inline void recordRuns(const char* trial, int runs) {
-  ::testing::Test::RecordProperty(trial, runs);
-  std::printf("[ simulated ] %s: %d runs\n", trial, runs);
+// Says how many runs the test's trial made, for the record of what was
+// proven.
+inline void recordRuns(int runs) {
+  const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
+  ::testing::Test::RecordProperty("runs", runs);
+  std::printf("[ simulated ] %s.%s: %d runs\n", test.test_suite_name(), test.name(), runs);
 }
 
 // Runs the scenario once as it is, then once for every call it made and
@@ -79,7 +81,7 @@ void failEachCallInTurn() {
       if (::testing::Test::HasFailure()) return;
     }
   }
-  recordRuns(::testing::UnitTest::GetInstance()->current_test_info()->name(), runs);
+  recordRuns(runs);
 }
 
 // Runs the scenario once to count its changes to the disk, then cuts the
@@ -113,7 +115,7 @@ void cutPowerAtEachChange() {
       if (::testing::Test::HasFailure()) return;
     }
   }
-  recordRuns(::testing::UnitTest::GetInstance()->current_test_info()->name(), runs);
+  recordRuns(runs);
 }
 
 }  // namespace tallimor::testing
