@@ -87,7 +87,7 @@ Commands:
       the column --column gives (by its number from 1 or its header's name),
       else of the last column holding a number in the first line of values.
       Numbers have a decimal point and may group thousands with commas
-      ("1,250.5"); --decimal-comma reads "72,5" and "1.250,5" instead, and
+      ("1,250.5"; in a single column only with the point); --decimal-comma reads "72,5" and "1.250,5" instead, and
       with semicolons between fields commas are decimal commas anyway while
       no point appears. A cell that is not a number (or a line longer than
       1024 characters), an empty cell (--skip-empty leaves its line out and

@@ -302,7 +302,11 @@ void ValueImport::readValueOf(const std::vector<std::string>& fields, std::size_
   // Commas taken as decimal commas without the option leave no point a meaning.
   const bool pointUnread =
       mark == DecimalMark::Comma && !markFromOption_ && cell.find('.') != std::string::npos;
-  const ReadValue read = pointUnread ? ReadValue{} : readCell(cell, mark);
+  // In a single column "1,500" may be 1500 or 1.5: only a point tells.
+  const bool commaUnsure = mark == DecimalMark::Point && separator_ == kNoSeparator &&
+                           cell.find(',') != std::string::npos &&
+                           cell.find('.') == std::string::npos;
+  const ReadValue read = pointUnread || commaUnsure ? ReadValue{} : readCell(cell, mark);
   if (read.outcome == ValueReading::NotANumber) {
     std::string hint;
     if (mark == DecimalMark::Point && cell.find(',') != std::string::npos) {

@@ -158,6 +158,7 @@ TEST(ImportSpreadsheet, ReadsTheCsvThatSpreadsheetsWrite) {
       {nullptr, "1,5\n", columnOption("1"), {1}, {}},
       {nullptr, "Name;Mark\nAnna;72.5\nBen;1,250.5\n", {}, {72.5F, 1250.5F}, {}},
       {nullptr, "Mark\n\"7\"\n", {}, {7}, {}},
+      {nullptr, "value\n1,250.5\n", {}, {1250.5F}, {}},
       {nullptr, "abc\n5\n", {}, {5}, {}},  // a header of one field
       // Absent pupils before the first mark: their column is known from it.
       {nullptr, "Name;Mark;Remark\nAnna;;\nBen;;ill\nCem;72;\n", skipEmptyOption(), {72}, {2, 3}},
@@ -195,6 +196,10 @@ TEST(ImportSpreadsheet, RefusalsNameTheLineTheFieldAndTheFormExpected) {
        {},
        "in.txt:2: no field of the 2 is a number (" + kPointNumber +
            " in one of them; give --column N or --column NAME for the field of the values)"},
+      {"value\n1,500\n",
+       {},
+       "in.txt:2: \"1,500\" is not a number (field 1; " + kPointNumber +
+           "; give --decimal-comma for decimal commas)"},
       {"13\n12,5\n",
        {},
        "in.txt:2: \"12,5\" is not a number (field 1; " + kPointNumber +
