@@ -49,7 +49,7 @@ Commands:
       the band counts follow as a chart fitted to the terminal's width
       (COLUMNS, else the terminal, else 80 columns). A value on a threshold
       counts in the band that starts at it: 80 is in ">= 80, < 90".
-  sum FILE.TMF|DIRECTORY... [--csv] [--sample] [--divides ... | --settings ...]
+  sum FILE.TMF|DIRECTORY... [--csv] [--sample] [--divides ...|--settings ...]
       Several files (or one with --csv): a table of one row a file with the
       count, average, median, minimum, maximum, population standard
       deviation (--sample: and the sample one) and band counts under the
@@ -87,13 +87,14 @@ Commands:
       the column --column gives (by its number from 1 or its header's name),
       else of the last column holding a number in the first line of values.
       Numbers have a decimal point and may group thousands with commas
-      ("1,250.5"; in a single column only with the point); --decimal-comma reads "72,5" and "1.250,5" instead, and
-      with semicolons between fields commas are decimal commas anyway while
-      no point appears. A cell that is not a number (or a line longer than
-      1024 characters), an empty cell (--skip-empty leaves its line out and
-      counts it on standard error), a value beyond the single range, more
-      than 10000 values or no value at all is refused with its line, its
-      field and the form expected, and then no file is written.
+      ("1,250.5"; in a single column only with the point); --decimal-comma
+      reads "72,5" and "1.250,5" instead, and with semicolons between fields
+      commas are decimal commas anyway while no point appears. A cell that
+      is not a number (or a line longer than 1024 characters), an empty cell
+      (--skip-empty leaves its line out and counts it on standard error), a
+      value beyond the single range, more than 10000 values or no value at
+      all is refused with its line, its field and the form expected, and
+      then no file is written.
 
 The median of an even count is the mean of the two middle values; the
 population standard deviation is divided by the count, the sample one by
