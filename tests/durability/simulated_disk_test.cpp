@@ -57,8 +57,8 @@ TEST(SimulatedDisk, APowerLossKeepsOnlyWhatWasFlushed) {
          osCalls().close(fd);
        },
        PowerLoss::DropUnflushed, kOld},
-      {"a removal whose directory was not flushed",
-       [] { osCalls().unlink(kFile.c_str()); }, PowerLoss::DropUnflushed, kOld},
+      {"a removal whose directory was not flushed", [] { osCalls().unlink(kFile.c_str()); },
+       PowerLoss::DropUnflushed, kOld},
       {"everything written, kept by a kill", [] { replace(false, false); },
        PowerLoss::KeepWrittenTearLast, kNew},
   };
