@@ -183,7 +183,10 @@ std::optional<RecordBody> readRecord(std::span<const unsigned char> bytes, Journ
   }
   if (h.magic != kRecordMagic) return std::nullopt;
   if (h.version != kJournalFormatVersion) {
-    slot.otherVersion = true;
+    // A version below this one is no later program's: a record cut off
+    // before its version was whole (the file's zeros or an older record's
+    // bytes behind the magic), so only the end of the slot.
+    if (h.version > kJournalFormatVersion) slot.otherVersion = true;
     return std::nullopt;
   }
   if (h.kind != static_cast<std::uint16_t>(kind) || h.zero != 0) return std::nullopt;

@@ -24,8 +24,9 @@
 //
 // in the machine's own byte order (the file never leaves the machine). A
 // record cut short by a power loss fails its checksum and ends its slot
-// there: the commit before it wins. A record of a format version this
-// program does not know makes the whole file unreadable, never misread.
+// there: the commit before it wins. A record of a later format version
+// than this program's makes the whole file unreadable, never misread; an
+// earlier one can only be a record cut off inside its version field.
 // Values past dataCount are not kept: no data file holds them either.
 #pragma once
 

@@ -226,27 +226,38 @@ TEST(CrashThroughAPowerLoss, TheEmergencySaveLosesNoList) {
   testing::cutPowerAtEachChange<CrashRun>();
 }
 
-// A run that types three values, then one key more (a frame that shows the
-// same list again), and then is gone without a word: killed, or the power
-// lost, with only the journal to keep its list.
+// A run that types three values, edits the list three times, types a key
+// more (a frame that shows the same list again), and then is gone without a
+// word: killed, or the power lost, with only the journal to keep its list.
 struct JournalRun {
   JournalRun() {
     disk.makeDirectory(kDrive);
     disk.onCut = [this] { onItsWay = valuesOf(program.run->ws.listRecord()); };
+    // The edit menu changes the first value and shortens the list, then
+    // each later time doubles every value, so that a commit holds the
+    // whole list again, in the other slot of the journal each time.
+    program.run->screens.editMenu = [edits = 0](Console&, Workspace& ws) mutable {
+      if (edits++ == 0) {
+        ws.DataList[1] = 99;
+        ws.dataCount = 2;
+        return;
+      }
+      for (int i = 1; i <= ws.dataCount; ++i) ws.DataList[static_cast<std::size_t>(i)] *= 2;
+    };
   }
   ~JournalRun() { runJournal().leave(); }
   void act() {
     program.startUp();
     program.run->device.key('1');
     for (const float value : kTyped) program.run->device.line(std::to_string(int(value)));
-    program.run->device.type(" ");
+    program.run->device.line("edit").line("44").line("edit").line("edit").type(" ");
     program.runUntilTheEnd();
   }
   // A fault on the way costs no list: the power lost right after the run
   // still leaves the last list shown.
   void check(int error) {
     if (error == 0 || error == EINTR) {
-      EXPECT_EQ(program.lastShown(), kTyped);
+      EXPECT_EQ(program.lastShown(), (Values{396, 88, 176}));
     }
     disk.cutPowerNow(testing::PowerLoss::DropUnflushed, 0);
     disk.restart();

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/simulated_disk.h"
@@ -84,9 +85,29 @@ void failEachCallInTurn() {
   recordRuns(runs);
 }
 
+// The kinds of loss each cut is tried with, and how many seeds each: all
+// that was not flushed dropped, or everything kept but the last write torn
+// at a byte the seed picks, or each file and directory kept or dropped as
+// the seed says.
+inline constexpr std::pair<PowerLoss, int> kLosses[] = {
+    {PowerLoss::DropUnflushed, 1}, {PowerLoss::KeepWrittenTearLast, 3}, {PowerLoss::MixBySeed, 4}};
+
+inline const char* lossName(PowerLoss loss) {
+  switch (loss) {
+    case PowerLoss::DropUnflushed:
+      return "unflushed dropped";
+    case PowerLoss::KeepWrittenTearLast:
+      return "written kept, last write torn";
+    case PowerLoss::MixBySeed:
+      return "kept or dropped by the seed";
+  }
+  return "";
+}
+
 // Runs the scenario once to count its changes to the disk, then cuts the
 // power at each of them in turn and once after the last, under each kind of
-// loss, and runs checkAfterPowerLoss() once the disk has restarted.
+// loss, and runs checkAfterPowerLoss() once the disk has restarted. The
+// seeds follow from the cut, so a failing run comes back the same.
 template <typename Scenario>
 void cutPowerAtEachChange() {
   std::size_t first = 0;
@@ -99,20 +120,21 @@ void cutPowerAtEachChange() {
   }
   int runs = 0;
   for (std::size_t k = 1; k <= changes + 1; ++k) {
-    for (const PowerLoss loss :
-         {PowerLoss::DropUnflushed, PowerLoss::KeepWrittenTearLast, PowerLoss::MixBySeed}) {
-      const auto seed = static_cast<std::uint32_t>(k * 7919);
-      SCOPED_TRACE("power cut at change " + std::to_string(k) + " of " + std::to_string(changes) +
-                   ", loss " + std::to_string(static_cast<int>(loss)) + ", seed " +
-                   std::to_string(seed));
-      Scenario run;
-      if (k <= changes) run.disk.cutPowerAtChange(first + k, loss, seed);
-      run.act();
-      if (!run.disk.powerCut()) run.disk.cutPowerNow(loss, seed);
-      run.disk.restart();
-      run.checkAfterPowerLoss();
-      ++runs;
-      if (::testing::Test::HasFailure()) return;
+    for (const auto& [loss, seeds] : kLosses) {
+      for (int n = 0; n < seeds; ++n) {
+        const auto seed =
+            static_cast<std::uint32_t>(k * 7919 + static_cast<std::size_t>(n) * 104729);
+        SCOPED_TRACE("power cut at change " + std::to_string(k) + " of " + std::to_string(changes) +
+                     ", " + lossName(loss) + ", seed " + std::to_string(seed));
+        Scenario run;
+        if (k <= changes) run.disk.cutPowerAtChange(first + k, loss, seed);
+        run.act();
+        if (!run.disk.powerCut()) run.disk.cutPowerNow(loss, seed);
+        run.disk.restart();
+        run.checkAfterPowerLoss();
+        ++runs;
+        if (::testing::Test::HasFailure()) return;
+      }
     }
   }
   recordRuns(runs);
