@@ -98,7 +98,12 @@ void drainWakePipe() {
 
 // A resize wakes the wait for a key too; ncurses still notes it first.
 void wakeOnResize() {
-  if (sigaction(SIGWINCH, nullptr, &ncursesResize) != 0) return;
+  struct sigaction found {};
+  if (sigaction(SIGWINCH, nullptr, &found) != 0) return;
+  // A second terminal device in the same process (the crash screen after a
+  // run) finds the wake added already; ncurses keeps its handler for good.
+  if ((found.sa_flags & SA_SIGINFO) != 0 && found.sa_sigaction == onResize) return;
+  ncursesResize = found;
   struct sigaction resize = ncursesResize;
   resize.sa_sigaction = onResize;
   resize.sa_flags |= SA_SIGINFO;
