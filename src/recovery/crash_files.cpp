@@ -60,10 +60,10 @@ bool freeForAList(const std::string& path) {
 
 std::string emergencyFileName(int k) { return "TMir" + numberText(static_cast<float>(k)) + ".TMF"; }
 
-std::string freeEmergencyFileName(const std::string& startDirectory) {
+void findFreeEmergencyFileName(const std::string& startDirectory, std::string& name) {
   for (int k = 1;; ++k) {
-    std::string name = emergencyFileName(k);
-    if (freeForAList(hostPath(name, startDirectory))) return name;
+    name = emergencyFileName(k);
+    if (freeForAList(hostPath(name, startDirectory))) return;
   }
 }
 

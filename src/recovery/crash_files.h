@@ -43,9 +43,12 @@ std::string emergencyFileName(int k);
 // by something no save can use (a directory, a FIFO, a symbolic link
 // whether it leads anywhere or not, a file that cannot be opened for
 // writing or whose record 1 is no text) is passed over, so one bad old file
-// does not cost every later list. The save itself replaces the file
-// (DataFileReplacement), so a save cut off leaves no half-written file.
-std::string freeEmergencyFileName(const std::string& startDirectory);
+// does not cost every later list; a name that cannot even be looked at
+// ends the search with its failure. `name` holds each name as it is tried:
+// on return the free one, after a failure the name that failed. The save
+// itself replaces the file (DataFileReplacement), so a save cut off leaves
+// no half-written file.
+void findFreeEmergencyFileName(const std::string& startDirectory, std::string& name);
 
 // The host paths of the two files in the start directory.
 std::string crashFlagPath(const std::string& startDirectory);

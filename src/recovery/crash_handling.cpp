@@ -72,7 +72,7 @@ void emergencySave(Console& console, Workspace& ws, CrashState& state) {
     console.printText("  Loading data...");
     console.printText("");
     state.emergencyPath = "";
-    state.emergencyName = freeEmergencyFileName(startDirectory(console));
+    findFreeEmergencyFileName(startDirectory(console), state.emergencyName);
     // The new file is made before the sum-up, so a directory that takes no
     // file fails the save at once.
     DataFileReplacement file(hostPath(state.emergencyName, startDirectory(console)));

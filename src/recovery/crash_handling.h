@@ -35,7 +35,7 @@ struct CrashState {
 };
 
 // Step 5: saves the list into the first emergency file that is missing or
-// has an empty record 1 (freeEmergencyFileName), under the SaveFailureTrap.
+// has an empty record 1 (findFreeEmergencyFileName), under the SaveFailureTrap.
 void emergencySave(Console& console, Workspace& ws, CrashState& state);
 
 // Step 6: adds the emergency file to the log, under the LogFailureTrap.

@@ -206,6 +206,26 @@ TEST(CrashHandling, AFailedSaveIsReportedAndStillLogged) {
   }
 }
 
+// An emergency name the disk cannot even look at ends the search there: the
+// save fails and the log names the name it failed on.
+TEST(CrashHandling, ANameThatCannotBeLookedAtFailsTheSaveUnderItsName) {
+  testing::OsCallsGuard guard;
+  RecoveryRun run;
+  osCalls().lstat = [](const char* path, struct stat* info) {
+    if (std::strstr(path, "TMir") != nullptr) {
+      errno = EIO;
+      return -1;
+    }
+    return ::lstat(path, info);
+  };
+  run.failOnEdit(kDeviceIoError);
+  run.typeValuesThenEdit({"5"});
+  run.device.key('x');
+  ASSERT_TRUE(run.start().has_value());
+  EXPECT_EQ(run.row(17), "  Saving was failed.");
+  EXPECT_EQ(readLastLogEntry(run.path("irgent.log")).logFileName, "TMir 1.TMF");
+}
+
 TEST(CrashHandling, AFailedLogNamesTheSavedFileAndRestartsWithoutItsMessage) {
   RecoveryRun run;
   std::filesystem::create_directory(run.path("irgent.log"));
