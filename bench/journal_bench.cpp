@@ -297,6 +297,59 @@ void BM_ArrangeFullListCommittedAgainstAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_ArrangeFullListCommittedAgainstAlone)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// The work before a frame that shows no change of the list (a typed key's
+// echo): the journal's commit and the publish for the supervisor, with a
+// list of 10000 values beside the same with 20.
+void BM_UnchangedFrameAtTenThousandValuesAgainstTwenty(benchmark::State& state) {
+  DiskDir dir;
+  if (const char* why = dir.unusable()) return state.SkipWithError(why);
+  ListJournal longJournal = ListJournal::claim(dir.path());
+  ListJournal shortJournal = ListJournal::claim(dir.path());
+  if (!longJournal.active() || !shortJournal.active()) {
+    return state.SkipWithError("no journal could be made");
+  }
+  static PublishedList longPublished;
+  static PublishedList shortPublished;
+  static ListRecord longList;
+  static ListRecord shortList;
+  fillFullList(longList);
+  fillFullList(shortList);
+  shortList.dataCount = 20;
+  for (int i = 0; i < 2; ++i) {
+    longJournal.commit(longList);
+    longPublished.publish(longList);
+    shortJournal.commit(shortList);
+    shortPublished.publish(shortList);
+  }
+  constexpr int kFrames = 1000;
+  double longSeconds = 0;
+  double shortSeconds = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+      longJournal.commit(longList);
+      longPublished.publish(longList);
+    }
+    const auto t1 = Clock::now();
+    for (int i = 0; i < kFrames; ++i) {
+      shortJournal.commit(shortList);
+      shortPublished.publish(shortList);
+    }
+    const auto t2 = Clock::now();
+    longSeconds += seconds(t0, t1);
+    shortSeconds += seconds(t1, t2);
+    state.SetIterationTime(seconds(t0, t1));
+  }
+  const double frames = static_cast<double>(state.iterations()) * kFrames;
+  state.counters["us_per_frame_10000"] = 1e6 * longSeconds / frames;
+  state.counters["us_per_frame_20"] = 1e6 * shortSeconds / frames;
+  longJournal.remove();
+  shortJournal.remove();
+}
+BENCHMARK(BM_UnchangedFrameAtTenThousandValuesAgainstTwenty)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
 // Leaves a list of count values in the directory as an emergency file that
 // the next start offers.
 void offerListOf(const std::string& directory, int count) {

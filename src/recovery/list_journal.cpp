@@ -13,6 +13,7 @@
 #include "recovery/journal_files.h"
 #include "recovery/journal_handover.h"
 #include "recovery/journal_slots.h"
+#include "recovery/list_changes.h"
 #include "system/os_calls.h"
 #include "system/whole_write.h"
 
@@ -25,41 +26,17 @@ constexpr int kJournalNames = 99;
 constexpr int kClaimRetries = 3;
 
 // Fills the file with zeros, so later commits overwrite blocks the file
-// already has and a flush has only the data to write.
+// already has and a flush has only the data to write. The zeros go a page
+// at a time: the system then keeps the file in pages of that size, and a
+// commit of a few bytes makes one page to write, not a large piece.
 bool preallocate(int fd) {
-  const std::vector<unsigned char> zeros(kJournalBytes);
-  return writeAll(fd, zeros.data(), zeros.size(), 0) == 0 && osCalls().fdatasync(fd) == 0;
-}
-
-// Values are compared in blocks of this many bytes before one by one.
-constexpr std::size_t kCompareBlock = 256;
-
-// The first and the last of values 1 to count whose bytes differ between
-// the two lists (first > last when none do): one comparison of the whole
-// run, and the ends found by blocks when it differs.
-std::pair<int, int> changedValues(const ListRecord& now, const ListRecord& before, int count) {
-  if (count <= 0) return {1, 0};
-  const auto* a = reinterpret_cast<const unsigned char*>(now.DataList.data() + 1);
-  const auto* b = reinterpret_cast<const unsigned char*>(before.DataList.data() + 1);
-  const std::size_t size = 4 * static_cast<std::size_t>(count);
-  if (std::memcmp(a, b, size) == 0) return {1, 0};
-  std::size_t low = 0;
-  while (low + kCompareBlock <= size && std::memcmp(a + low, b + low, kCompareBlock) == 0) {
-    low += kCompareBlock;
+  constexpr std::size_t kPage = 4096;
+  static_assert(kJournalBytes % kPage == 0);
+  const std::vector<unsigned char> zeros(kPage);
+  for (std::size_t at = 0; at < kJournalBytes; at += kPage) {
+    if (writeAll(fd, zeros.data(), kPage, static_cast<off_t>(at)) != 0) return false;
   }
-  while (std::memcmp(a + low, b + low, 4) == 0) low += 4;
-  std::size_t high = size;
-  while (high - low >= kCompareBlock &&
-         std::memcmp(a + high - kCompareBlock, b + high - kCompareBlock, kCompareBlock) == 0) {
-    high -= kCompareBlock;
-  }
-  while (std::memcmp(a + high - 4, b + high - 4, 4) == 0) high -= 4;
-  return {static_cast<int>(low / 4) + 1, static_cast<int>(high / 4)};
-}
-
-// The value count of a list as the journal keeps it.
-int keptCount(const ListRecord& list) {
-  return list.dataCount < 0 || list.dataCount > kListCapacity ? 0 : list.dataCount;
+  return osCalls().fdatasync(fd) == 0;
 }
 
 }  // namespace

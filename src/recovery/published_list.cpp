@@ -1,16 +1,70 @@
 // Publishing the list in turns between two copies.
 #include "recovery/published_list.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
+#include "recovery/list_changes.h"
+
 namespace tallimor {
+
+namespace {
+
+// Whether the fields beside the values hold the same bytes in both lists
+// (a sum that is NaN is the same as itself).
+bool sameFields(const ListRecord& a, const ListRecord& b) {
+  auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  return a.dataCount == b.dataCount && a.resultValid == b.resultValid &&
+         bits(a.resultSum) == bits(b.resultSum) && bits(a.resultAverage) == bits(b.resultAverage) &&
+         a.resultAboveCount == b.resultAboveCount && a.resultBelowCount == b.resultBelowCount &&
+         a.resultDivideCount == b.resultDivideCount && a.bandCounts == b.bandCounts &&
+         a.fileHeaderText == b.fileHeaderText;
+}
+
+void copyFields(const ListRecord& from, ListRecord& to) {
+  to.dataCount = from.dataCount;
+  to.resultValid = from.resultValid;
+  to.resultSum = from.resultSum;
+  to.resultAverage = from.resultAverage;
+  to.resultAboveCount = from.resultAboveCount;
+  to.resultBelowCount = from.resultBelowCount;
+  to.resultDivideCount = from.resultDivideCount;
+  to.bandCounts = from.bandCounts;
+  to.fileHeaderText = from.fileHeaderText;
+}
+
+}  // namespace
 
 void PublishedList::publish(const ListRecord& list) {
   // Only the publishing program writes the counter, so a relaxed load finds
   // its own last store.
-  const std::uint32_t spare = 1U - latest_.load(std::memory_order_relaxed);
-  std::memcpy(static_cast<void*>(&copies_[spare]), &list, sizeof(ListRecord));
-  latest_.store(spare, std::memory_order_release);
+  const std::uint32_t latest = latest_.load(std::memory_order_relaxed) & 1U;
+  const ListRecord& shown = copies_[latest];
+  ListRecord& spare = copies_[1U - latest];
+  const int count = keptCount(list);
+  const int shownCount = keptCount(shown);
+  const auto [first, last] = changedValues(list, shown, count);
+  if (first > last && sameFields(list, shown)) return;
+  // The values to copy: those changed now, those the spare copy lacks, and
+  // those past the latest copy's count, where the spare copy's are stale.
+  int from = std::min(first, spareFirst_);
+  int to = std::max(last, spareLast_);
+  if (count > shownCount) {
+    from = std::min(from, shownCount + 1);
+    to = count;
+  }
+  from = std::max(from, 1);
+  to = std::min(to, count);
+  if (from <= to) {
+    std::memcpy(spare.DataList.data() + from, list.DataList.data() + from,
+                sizeof(float) * static_cast<std::size_t>(to - from + 1));
+  }
+  copyFields(list, spare);
+  spareFirst_ = first;
+  spareLast_ = last;
+  latest_.store(1U - latest, std::memory_order_release);
 }
 
 void PublishedList::copyInto(ListRecord& into) const {

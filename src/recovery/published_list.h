@@ -9,6 +9,12 @@
 // acquire load of its number is the list before an operation or after it.
 // The record lives in memory shared by two processes, so its counter must
 // work without a lock.
+//
+// A publish costs one comparison with the latest copy and a copy of what
+// changed: the spare copy is brought up to date by the values that differ
+// from the list, those the publish before changed (which the spare copy
+// still lacks) and those past its count. A list the same as the latest is
+// not published again.
 #pragma once
 
 #include <array>
@@ -29,6 +35,11 @@ class PublishedList {
  private:
   std::atomic<std::uint32_t> latest_{0};
   std::array<ListRecord, 2> copies_{};
+  // The values the spare copy may still differ in from the latest one, of
+  // those up to the latest's count (none when first > last). Only the
+  // publishing program uses them.
+  int spareFirst_ = 1;
+  int spareLast_ = 0;
 };
 static_assert(std::atomic<std::uint32_t>::is_always_lock_free);
 

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 
 #include "files/data_file.h"
@@ -90,6 +91,59 @@ TEST(ListJournal, EachCommitLeavesTheListOnTheDiskAndTheLastOneWins) {
     const auto past = static_cast<std::size_t>(c.list.dataCount) + 1;
     if (past < kListSlots) {
       EXPECT_EQ(stored->DataList[past], 0.0F) << c.what;
+    }
+  }
+}
+
+TEST(ListJournal, CommitsOfChangesAndOfWholeListsReadBackAsEachList) {
+  // Lists that grow, shrink and grow again over values left from before,
+  // change at either end, in the middle or only in their result, and names
+  // that change: each commit of a change or of a whole list in the other
+  // slot must read back as exactly its list.
+  ListRecord full = listOf(std::vector<float>(kListCapacity, 1.5F));
+  ListRecord fullChanged = full;
+  fullChanged.DataList[5000] = 2.5F;
+  ListRecord withResult = listOf({4, 2, 3});
+  withResult.resultValid = 1;
+  withResult.resultSum = 9;
+  struct Step {
+    ListRecord list;
+    std::string fileName;
+  };
+  const Step steps[] = {
+      {listOf({1, 2, 3}), ""}, {listOf({1}), ""},      {listOf({4}), ""},
+      {listOf({4, 2, 3}), ""}, {withResult, "a.tmf"},  {withResult, "b.tmf"},
+      {full, "b.tmf"},         {fullChanged, "b.tmf"}, {listOf({-0.0F, 2}), ""},
+      {listOf({0.0F, 2}), ""}, {listOf({}), ""},       {listOf({7, 8}), "c.tmf"},
+  };
+  TempDir dir;
+  // The bytes are what is looked at here, not their way to the disk.
+  testing::OsCallsGuard guard;
+  osCalls().fdatasync = [](int) { return 0; };
+  ListJournal journal = ListJournal::claim(dir.path());
+  for (int round = 0; round < 2; ++round) {
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+      const std::string what = "round " + std::to_string(round) + ", step " + std::to_string(i);
+      journal.commit(steps[i].list, steps[i].fileName, "", 1000 + round);
+      const JournalReading read = readJournal(fileBytes(journal.path()));
+      ASSERT_EQ(read.content, JournalContent::Entry) << what;
+      expectSameList(read.entry.list, steps[i].list, what);
+      EXPECT_EQ(std::memcmp(read.entry.list.DataList.data() + 1, steps[i].list.DataList.data() + 1,
+                            sizeof(float) * static_cast<std::size_t>(steps[i].list.dataCount)),
+                0)
+          << what << ": the bytes of its values";
+      EXPECT_EQ(read.entry.fileName, steps[i].fileName) << what;
+      EXPECT_EQ(read.entry.time, 1000 + round) << what;
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  // Changes of one value each behind a whole list, until a slot is full and
+  // the list moves on to the other one, and on.
+  for (int change = 1; change <= 700; ++change) {
+    full.DataList[static_cast<std::size_t>(change)] = static_cast<float>(change);
+    journal.commit(full);
+    if (change % 50 == 0) {
+      expectSameList(*listInFile(journal.path()), full, "change " + std::to_string(change));
     }
   }
 }

@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
+#include <iterator>
 #include <new>
 #include <thread>
 #include <vector>
@@ -101,6 +103,48 @@ TEST(PublishedList, AProgramKilledMidOperationLeavesAWholeList) {
         << " values that no operation left";
   }
   munmap(page, sizeof(PublishedList));
+}
+
+// A list of the values, with a result whose sum is given.
+ListRecord listOf(const std::vector<float>& values, float sum = 0) {
+  ListRecord list{};
+  list.dataCount = static_cast<std::int16_t>(values.size());
+  std::copy(values.begin(), values.end(), list.DataList.begin() + 1);
+  list.resultValid = sum != 0 ? 1 : 0;
+  list.resultSum = sum;
+  return list;
+}
+
+TEST(PublishedList, EveryPublishLeavesExactlyTheListPublished) {
+  // Lists that grow, shrink and grow again over values left from before,
+  // change at either end or only in their result, or stay as they were.
+  const ListRecord steps[] = {
+      listOf({1, 2, 3}),
+      listOf({1}),
+      listOf({4}),
+      listOf({4, 2, 3}),
+      listOf({4, 2, 3}),
+      listOf({4, 2, 3}, 9),
+      listOf({0, 2, 3, 5, 6}),
+      listOf({0, 2, 3, 5}),
+      listOf({-0.0F, 2, 3, 5, 6, 7}),
+      listOf({}),
+      listOf({1, 2, 3}),
+  };
+  static PublishedList published;
+  static ListRecord copy;
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    const ListRecord& list = steps[i];
+    published.publish(list);
+    published.copyInto(copy);
+    ASSERT_EQ(copy.dataCount, list.dataCount) << "step " << i;
+    EXPECT_EQ(std::memcmp(copy.DataList.data() + 1, list.DataList.data() + 1,
+                          sizeof(float) * static_cast<std::size_t>(list.dataCount)),
+              0)
+        << "step " << i;
+    EXPECT_EQ(copy.resultValid, list.resultValid) << "step " << i;
+    EXPECT_EQ(copy.resultSum, list.resultSum) << "step " << i;
+  }
 }
 
 }  // namespace
