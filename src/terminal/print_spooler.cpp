@@ -79,8 +79,10 @@ int openPrinterFile(const std::string& path) {
   constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   for (;;) {
     int fd = osCalls().open(path.c_str(), kFlags, 0);
+    if (fd < 0 && errno == EINTR) continue;
     if (fd >= 0 || errno != ENOENT) return fd;
     fd = osCalls().open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
+    if (fd < 0 && errno == EINTR) continue;
     if (fd >= 0 || errno != EEXIST) return fd;
     // Made by someone else meanwhile, or a link to nowhere.
     struct stat info {};
@@ -150,7 +152,8 @@ int PrintSpooler::send(std::string_view bytes) {
 int PrintSpooler::endJob() {
   if (fd_ < 0) return 0;
   if (lp_ > 0) return finishLp();
-  const int closed = osCalls().close(fd_);
+  // After EINTR the descriptor is gone on Linux, its bytes written.
+  const int closed = osCalls().close(fd_) == 0 || errno == EINTR ? 0 : -1;
   fd_ = -1;
   if (destination_.kind == PrinterDestination::Kind::Pdf) {
     const std::string kept = std::exchange(pdfBytes_, std::string());

@@ -27,6 +27,9 @@ inline constexpr const char* kDrive = "/sim/drive";
 
 inline std::string onDrive(const std::string& name) { return std::string(kDrive) + "/" + name; }
 
+// The bytes of a text, as a file holds them.
+inline DiskBytes bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
 // The errors each call is failed with: an I/O error and a full disk
 // everywhere, an interruption only where the system can interrupt the call.
 inline std::vector<int> errorsFor(const std::string& call) {

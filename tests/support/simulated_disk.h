@@ -80,6 +80,8 @@ class SimulatedDisk {
   void failCall(std::size_t n, int error);
   // Whether the call set to fail was reached.
   bool failureMet() const { return failureMet_; }
+  // The name of the call that failed, "" before it is reached.
+  std::string failedCall() const { return failureMet_ ? calls_[failAt_ - 1] : std::string(); }
 
   // The calls so far that change the disk or flush it, in order.
   std::size_t changes() const { return changes_; }
