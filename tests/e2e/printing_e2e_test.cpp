@@ -65,6 +65,9 @@ void setOptionsAndPrint(TmuxTerminal& terminal, const std::vector<std::string>& 
 }
 
 TEST_F(PrintingE2eTest, ThePrintoutIsAppendedToTheFileNamed) {
+  // It waits for a line a pause shows: half the program's timings keep it
+  // there long enough for every poll of a loaded machine.
+  terminal->setTimeScale("0.5");
   terminal->start("TALLIMOR_PRINTER=file:printout.prn exec '" + kProgram + "'");
   ASSERT_NO_FATAL_FAILURE(reachMainScreen());
   for (const char* value : {"12.5", "-1", "2", "100"}) enterLine(value);
@@ -109,6 +112,9 @@ TEST_F(PrintingE2eTest, ThePrintoutIsAppendedToTheFileNamed) {
 }
 
 TEST_F(PrintingE2eTest, WithoutLpThePrinterIsUnavailable) {
+  // It waits for a line a pause shows: half the program's timings keep it
+  // there long enough for every poll of a loaded machine.
+  terminal->setTimeScale("0.5");
   // No lp to be found: the default printer cannot be reached.
   terminal->start("PATH=/nonexistent exec '" + kProgram + "'");
   ASSERT_NO_FATAL_FAILURE(reachMainScreen());
@@ -149,6 +155,9 @@ TEST_F(PrintingE2eTest, AStopWhileLpHoldsTheJobUpEndsLpAndSavesTheListAtOnce) {
     SCOPED_TRACE(hangUp ? "the terminal closed" : "a request to stop");
     terminal = std::make_unique<TmuxTerminal>();
     const std::string here = terminal->directory();
+    // It waits for a line a pause shows: half the program's timings keep it
+    // there long enough for every poll of a loaded machine.
+    terminal->setTimeScale("0.5");
     // An lp that takes the job and never ends.
     terminal->writeFile("lp", "#!/bin/sh\necho $$ > lp.pid\ncat > /dev/null\nexec sleep 60\n",
                         true);
