@@ -97,7 +97,9 @@ struct PdfPrinterRun {
   int code = 0;
 };
 
-TEST(PdfPrinterOnAFailingDisk, LeavesNothingBehind) { testing::failEachCallInTurn<PdfPrinterRun>(); }
+TEST(PdfPrinterOnAFailingDisk, LeavesNothingBehind) {
+  testing::failEachCallInTurn<PdfPrinterRun>();
+}
 TEST(PdfPrinterThroughAPowerLoss, LeavesTheOldPdfWhole) {
   testing::cutPowerAtEachChange<PdfPrinterRun>();
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "durability/durability_run.h"
+#include "report/canvas.h"
 #include "report/report_command.h"
 #include "tool/tool_files.h"
 
@@ -78,6 +79,15 @@ struct ReportRun {
   ToolRun result;
   bool endedBeforeCut = false;
 };
+
+// The drawing libraries' caches, filled by the report drawn in this
+// process, are let go at the end as the report program lets them go.
+class DrawingLibrariesReleased : public ::testing::Environment {
+ public:
+  void TearDown() override { releaseDrawingLibraries(); }
+};
+[[maybe_unused]] ::testing::Environment* const kReleased =
+    ::testing::AddGlobalTestEnvironment(new DrawingLibrariesReleased);
 
 TEST(ReportOutputOnAFailingDisk, ReportOverAnOldFile) {
   testing::failEachCallInTurn<ReportRun<false>>();

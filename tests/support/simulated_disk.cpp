@@ -376,7 +376,7 @@ ssize_t SimulatedDisk::writeTo(int fd, bool entered, const void* buffer, std::si
       const std::size_t kept = pick() % size;
       DiskBytes& data = nodes_.at(open->second.node).data;
       if (static_cast<std::size_t>(offset) + kept > data.size()) data.resize(offset + kept);
-      std::memcpy(data.data() + offset, buffer, kept);
+      if (kept > 0) std::memcpy(data.data() + offset, buffer, kept);
     }
     return -1;
   }
@@ -387,7 +387,7 @@ ssize_t SimulatedDisk::writeTo(int fd, bool entered, const void* buffer, std::si
   DiskBytes& data = nodes_.at(open->node).data;
   const std::size_t end = static_cast<std::size_t>(offset) + size;
   if (end > data.size()) data.resize(end);
-  std::memcpy(data.data() + offset, buffer, size);
+  if (size > 0) std::memcpy(data.data() + offset, buffer, size);
   return static_cast<ssize_t>(size);
 }
 
