@@ -8,6 +8,7 @@
 
 #include "console/failure.h"
 #include "system/file_replacement.h"
+#include "system/interrupted_retry.h"
 #include "system/whole_write.h"
 
 namespace tallimor {
@@ -98,11 +99,10 @@ Failure osFailure(int err, const std::string& path) {
 }
 
 int openDescriptor(const std::string& path, int flags, mode_t mode) {
-  for (;;) {
-    const int fd = osCalls().open(path.c_str(), flags | O_CLOEXEC, mode);
-    if (fd >= 0) return fd;
-    if (errno != EINTR) throwErrno(path);
-  }
+  const int fd =
+      retryInterrupted([&] { return osCalls().open(path.c_str(), flags | O_CLOEXEC, mode); });
+  if (fd < 0) throwErrno(path);
+  return fd;
 }
 
 void requireRegularOrMissing(const std::string& path) {
@@ -133,13 +133,11 @@ std::size_t readAt(int fd, void* buffer, std::size_t size, std::int64_t offset) 
   auto* bytes = static_cast<char*>(buffer);
   std::size_t done = 0;
   while (done < size) {
-    const ssize_t got =
-        osCalls().pread(fd, bytes + done, size - done,
-                        static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      throwErrno();
-    }
+    const ssize_t got = retryInterrupted([&] {
+      return osCalls().pread(fd, bytes + done, size - done,
+                             static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    });
+    if (got < 0) throwErrno();
     if (got == 0) break;  // the end of the file
     done += static_cast<std::size_t>(got);
   }
@@ -166,11 +164,10 @@ mode_t fileMode(int fd) {
 
 void reserveSpace(int fd, std::int64_t size) {
   if (size <= 0) return;
-  int result = 0;
-  while ((result = osCalls().reserveKeepingLength(fd, 0, static_cast<off_t>(size))) != 0 &&
-         errno == EINTR) {
+  if (retryInterrupted(
+          [&] { return osCalls().reserveKeepingLength(fd, 0, static_cast<off_t>(size)); }) == 0) {
+    return;
   }
-  if (result == 0) return;
   // A file system that cannot reserve space while keeping the length: the
   // portable reservation, which lengthens the file with zero bytes behind
   // its old contents but leaves those as they were.
@@ -180,15 +177,13 @@ void reserveSpace(int fd, std::int64_t size) {
 }
 
 void setFileSize(int fd, std::int64_t size) {
-  while (osCalls().ftruncate(fd, static_cast<off_t>(size)) != 0) {
-    if (errno != EINTR) throwErrno();
+  if (retryInterrupted([&] { return osCalls().ftruncate(fd, static_cast<off_t>(size)); }) != 0) {
+    throwErrno();
   }
 }
 
 void syncFile(int fd) {
-  while (osCalls().fsync(fd) != 0) {
-    if (errno != EINTR) throwErrno();
-  }
+  if (retryInterrupted([&] { return osCalls().fsync(fd); }) != 0) throwErrno();
 }
 
 void syncDirectory(const std::string& path) {
@@ -201,8 +196,8 @@ Failure replacementFailure(int result, const std::string& path) {
 }
 
 void renameFile(const std::string& from, const std::string& to) {
-  while (osCalls().rename(from.c_str(), to.c_str()) != 0) {
-    if (errno != EINTR) throwErrno(to);
+  if (retryInterrupted([&] { return osCalls().rename(from.c_str(), to.c_str()); }) != 0) {
+    throwErrno(to);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "system/directory_stream.h"
+#include "system/interrupted_retry.h"
 #include "system/os_calls.h"
 #include "system/unnamed_file.h"
 
@@ -29,10 +30,7 @@ constexpr mode_t kNewFileMode = 0666;
 
 // open, retried while it is interrupted.
 int openRetrying(const std::string& path, int flags, mode_t mode) {
-  int fd = -1;
-  while ((fd = osCalls().open(path.c_str(), flags, mode)) < 0 && errno == EINTR) {
-  }
-  return fd;
+  return retryInterrupted([&] { return osCalls().open(path.c_str(), flags, mode); });
 }
 
 // The name of temporary file number attempt beside the target.
@@ -110,10 +108,7 @@ std::string directoryOf(const std::string& path) {
 int flushDirectory(const std::string& directory) {
   const int fd = openRetrying(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
   if (fd < 0) return errno;
-  int result = 0;
-  while ((result = osCalls().fsync(fd)) != 0 && errno == EINTR) {
-  }
-  const int err = result != 0 ? errno : 0;
+  const int err = retryInterrupted([&] { return osCalls().fsync(fd); }) != 0 ? errno : 0;
   osCalls().close(fd);
   return err == EINVAL || err == ENOTSUP ? 0 : err;
 }
@@ -184,11 +179,9 @@ int FileReplacement::nameUnnamedFile() {
   const std::string self = unnamedFileLinkPath(fd_);
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
     std::string name = temporaryName(target_, attempt);
-    int linked = -1;
-    while ((linked = osCalls().linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(),
-                                      AT_SYMLINK_FOLLOW)) != 0 &&
-           errno == EINTR) {
-    }
+    const int linked = retryInterrupted([&] {
+      return osCalls().linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    });
     if (linked == 0) {
       temporary_ = std::move(name);
       return 0;
@@ -200,13 +193,7 @@ int FileReplacement::nameUnnamedFile() {
 
 int FileReplacement::commit() {
   if (fd_ < 0) return EBADF;
-  int result = 0;
-  while (osCalls().fsync(fd_) != 0) {
-    if (errno != EINTR) {
-      result = errno;
-      break;
-    }
-  }
+  int result = retryInterrupted([&] { return osCalls().fsync(fd_); }) != 0 ? errno : 0;
   // The file gets its name only now, when it is whole on the disk.
   if (result == 0 && temporary_.empty()) result = nameUnnamedFile();
   // After EINTR the descriptor is already gone on Linux.
@@ -215,8 +202,10 @@ int FileReplacement::commit() {
   }
   struct stat info {};
   if (result == 0 && osCalls().lstat(target_.c_str(), &info) == 0) result = kindResult(info);
-  while (result == 0 && osCalls().rename(temporary_.c_str(), target_.c_str()) != 0) {
-    if (errno != EINTR) result = errno;
+  if (result == 0 && retryInterrupted([&] {
+                       return osCalls().rename(temporary_.c_str(), target_.c_str());
+                     }) != 0) {
+    result = errno;
   }
   if (result != 0) {
     abandon();

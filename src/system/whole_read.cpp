@@ -5,20 +5,19 @@
 
 #include <cerrno>
 
+#include "system/interrupted_retry.h"
 #include "system/os_calls.h"
 
 namespace tallimor {
 
 int readWholeFile(const std::string& path, std::string& bytes) {
   bytes.clear();
-  int fd = -1;
-  while ((fd = osCalls().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0)) < 0 && errno == EINTR) {
-  }
+  const int fd =
+      retryInterrupted([&] { return osCalls().open(path.c_str(), O_RDONLY | O_CLOEXEC, 0); });
   if (fd < 0) return errno;
   char buffer[65536];
   for (;;) {
-    const ssize_t got = osCalls().read(fd, buffer, sizeof buffer);
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got = retryInterrupted([&] { return osCalls().read(fd, buffer, sizeof buffer); });
     if (got <= 0) {
       const int error = got < 0 ? errno : 0;
       osCalls().close(fd);

@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include "system/interrupted_retry.h"
 #include "system/os_calls.h"
 
 namespace tallimor {
@@ -10,12 +11,11 @@ namespace tallimor {
 int writeAll(int fd, const void* data, std::size_t size, off_t offset) {
   const auto* bytes = static_cast<const char*>(data);
   while (size > 0) {
-    const ssize_t put = offset == kAtFilePosition ? osCalls().write(fd, bytes, size)
-                                                  : osCalls().pwrite(fd, bytes, size, offset);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
+    const ssize_t put = retryInterrupted([&] {
+      return offset == kAtFilePosition ? osCalls().write(fd, bytes, size)
+                                       : osCalls().pwrite(fd, bytes, size, offset);
+    });
+    if (put < 0) return errno;
     if (put == 0) return ENOSPC;
     bytes += put;
     size -= static_cast<std::size_t>(put);
