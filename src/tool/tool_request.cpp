@@ -1,6 +1,8 @@
 // Reading the options and operands of one command.
 #include "tool/tool_request.h"
 
+#include <getopt.h>
+
 #include <string_view>
 #include <utility>
 
@@ -9,42 +11,106 @@
 namespace tallimor {
 namespace {
 
-// The arguments of one command: options with or without a value, and the
-// operands, read one by one.
+// What getopt_long returns for each option; the short ones are their letter.
+enum OptionCode : int {
+  kOperand = 1,  // an operand, in line with the options
+  kMissingValue = ':',
+  kUnknown = '?',
+  kHelpCode = 'h',
+  kOutputCode = 'o',
+  kOutputLong = 256,
+  kDividesCode,
+  kSettingsCode,
+  kCsvCode,
+  kSampleCode,
+  kColumnCode,
+  kDecimalCommaCode,
+  kSkipEmptyCode,
+  kTitleCode,
+};
+
+// The long options of every command, each with the commands that take it.
+struct LongOption {
+  option spec;
+  std::string_view commands;  // each between blanks: " sum report "
+};
+
+const LongOption kLongOptions[] = {
+    {{"help", no_argument, nullptr, kHelpCode}, " show sum report export import "},
+    {{"divides", required_argument, nullptr, kDividesCode}, " sum report "},
+    {{"settings", required_argument, nullptr, kSettingsCode}, " sum report "},
+    {{"csv", no_argument, nullptr, kCsvCode}, " sum export "},
+    {{"sample", no_argument, nullptr, kSampleCode}, " sum "},
+    {{"column", required_argument, nullptr, kColumnCode}, " import "},
+    {{"decimal-comma", no_argument, nullptr, kDecimalCommaCode}, " import export "},
+    {{"skip-empty", no_argument, nullptr, kSkipEmptyCode}, " import "},
+    {{"title", required_argument, nullptr, kTitleCode}, " report "},
+    {{"output", required_argument, nullptr, kOutputLong}, " import report "},
+};
+
+// The arguments of one command read by getopt_long, in their order: "-" in
+// front returns operands in line (the first fault of the line is the one
+// told), ":" reports a missing value apart from an unknown option. On top,
+// the spellings getopt_long would take beyond the whole names are refused:
+// abbreviated long options and clustered short ones.
 class Arguments {
  public:
   Arguments(std::string command, const std::vector<std::string>& args)
-      : command_(std::move(command)), args_(args) {}
-
-  // The next argument, or nothing at the end; sets isOption for an option.
-  std::optional<std::string> next(bool& isOption) {
-    if (at_ >= args_.size()) return std::nullopt;
-    std::string arg = args_[at_++];
-    isOption = !operandsOnly_ && arg.size() > 1 && arg.front() == '-';
-    if (isOption && arg == "--") {
-      operandsOnly_ = true;
-      return next(isOption);
+      : command_(std::move(command)), args_(args) {
+    const bool writesFile = command_ == "import" || command_ == "report";
+    shortOptions_ = writesFile ? "-:ho:" : "-:h";
+    for (const LongOption& option : kLongOptions) {
+      if (option.commands.find(" " + command_ + " ") != std::string_view::npos) {
+        longOptions_.push_back(option.spec);
+      }
     }
-    return arg;
+    longOptions_.push_back({});
+    for (std::string& arg : args_) argv_.push_back(arg.data());
+    argv_.push_back(nullptr);
+    optind = 0;  // glibc's full reset: every command line is read from its start
+    opterr = 0;  // the messages are the command's own
   }
 
-  // The value of an option: behind "=" in it, or the next argument.
-  std::string valueOf(const std::string& option, std::string_view name) {
-    if (option.size() > name.size() && option[name.size()] == '=') {
-      return option.substr(name.size() + 1);
+  // The code of the next option or operand (its text in text), or -1 at the
+  // end of the options; the operands after "--" are then those from
+  // firstAfterOptions() on. value holds an option's value.
+  int next(std::string& text, std::string& value) {
+    const int at = optind == 0 ? 1 : optind;
+    const int code = getopt_long(static_cast<int>(args_.size()), argv_.data(), shortOptions_,
+                                 longOptions_.data(), nullptr);
+    if (code == -1) return code;
+    text = args_[static_cast<std::size_t>(at)];
+    if (code == kOperand) return code;
+    const int named = code == kMissingValue ? optopt : code;
+    if (code == kUnknown || !spelledWhole(text, named)) {
+      throw error("unknown option '" + text + "'");
     }
-    if (option.size() > name.size()) return option.substr(name.size());  // -oFILE
-    if (at_ >= args_.size()) throw error(std::string(name) + " needs a value");
-    return args_[at_++];
+    if (code == kMissingValue) throw error(nameOf(named) + " needs a value");
+    value = optarg == nullptr ? "" : optarg;
+    // -o=FILE is -o FILE, as --output=FILE is.
+    if (named == kOutputCode && optarg == argv_[static_cast<std::size_t>(at)] + 2 &&
+        value.starts_with("=")) {
+      value.erase(0, 1);
+    }
+    return code;
   }
 
-  // Tells whether the option is the named one, in any of its spellings.
-  static bool is(const std::string& option, std::string_view name, bool shortJoined = false) {
-    if (option == name) return true;
-    if (option.starts_with(name) && option.size() > name.size()) {
-      return option[name.size()] == '=' || shortJoined;
+  // The index of the first argument after the options.
+  std::size_t firstAfterOptions() const { return static_cast<std::size_t>(optind); }
+
+  // The argument at an index.
+  const std::string& operator[](std::size_t at) const { return args_[at]; }
+
+  // The number of arguments, the command included.
+  std::size_t size() const { return args_.size(); }
+
+  // The option's name as the messages give it: "-o" or "--divides".
+  std::string nameOf(int code) const {
+    if (code < kOutputLong) return std::string("-") + static_cast<char>(code);
+    for (const option& spec : longOptions_) {
+      if (spec.val == code) return std::string("--") + spec.name;
     }
-    return false;
+    return {};
   }
 
   // A usage error of this command.
@@ -53,10 +119,25 @@ class Arguments {
   }
 
  private:
+  // Tells whether the argument spells the option in full: "-h" alone, "-o"
+  // with or without its value joined, "--name" or "--name=value".
+  bool spelledWhole(std::string_view arg, int code) const {
+    if (arg.size() >= 2 && arg[0] == '-' && arg[1] == code) {
+      return code == kOutputCode || arg.size() == 2;
+    }
+    for (const option& spec : longOptions_) {
+      if (spec.name == nullptr || spec.val != code) continue;
+      const std::string name = std::string("--") + spec.name;
+      return arg == name || arg.starts_with(name + "=");
+    }
+    return false;
+  }
+
   std::string command_;
-  const std::vector<std::string>& args_;
-  std::size_t at_ = 1;
-  bool operandsOnly_ = false;
+  std::vector<std::string> args_;  // a copy getopt_long may point into
+  std::vector<char*> argv_;
+  const char* shortOptions_ = nullptr;
+  std::vector<option> longOptions_;
 };
 
 }  // namespace
@@ -66,44 +147,57 @@ Request readRequest(const std::string& command, const std::vector<std::string>& 
   Request request;
   // Several data files may be summed or drawn at once, under the same divides.
   const bool summing = command == "sum" || command == "report";
-  const bool writesFile = command == "import" || command == "report";
-  const auto once = [&arguments](std::optional<std::string>& slot, std::string_view name,
-                                 std::string value) {
-    if (slot) throw arguments.error(std::string(name) + " is given twice");
+  const auto operand = [&](const std::string& arg) {
+    if (!request.files.empty() && !summing) {
+      throw arguments.error("unexpected argument '" + arg + "'");
+    }
+    request.files.push_back(arg);
+  };
+  const auto once = [&arguments](std::optional<std::string>& slot, int code, std::string value) {
+    if (slot) throw arguments.error(arguments.nameOf(code) + " is given twice");
     slot = std::move(value);
   };
-  bool isOption = false;
-  while (auto arg = arguments.next(isOption)) {
-    if (!isOption) {
-      if (!request.files.empty() && !summing) {
-        throw arguments.error("unexpected argument '" + *arg + "'");
-      }
-      request.files.push_back(*arg);
-    } else if (*arg == "-h" || *arg == "--help") {
-      request.help = true;
-    } else if (summing && Arguments::is(*arg, "--divides")) {
-      once(request.divides, "--divides", arguments.valueOf(*arg, "--divides"));
-    } else if (summing && Arguments::is(*arg, "--settings")) {
-      once(request.settings, "--settings", arguments.valueOf(*arg, "--settings"));
-    } else if ((command == "export" || command == "sum") && *arg == "--csv") {
-      request.csv = true;
-    } else if (command == "sum" && *arg == "--sample") {
-      request.sample = true;
-    } else if (command == "import" && Arguments::is(*arg, "--column")) {
-      once(request.column, "--column", arguments.valueOf(*arg, "--column"));
-    } else if ((command == "import" || command == "export") && *arg == "--decimal-comma") {
-      request.decimalComma = true;
-    } else if (command == "import" && *arg == "--skip-empty") {
-      request.skipEmpty = true;
-    } else if (command == "report" && Arguments::is(*arg, "--title")) {
-      once(request.title, "--title", arguments.valueOf(*arg, "--title"));
-    } else if (writesFile && Arguments::is(*arg, "-o", true)) {
-      once(request.output, "-o", arguments.valueOf(*arg, "-o"));
-    } else if (writesFile && Arguments::is(*arg, "--output")) {
-      once(request.output, "-o", arguments.valueOf(*arg, "--output"));
-    } else {
-      throw arguments.error("unknown option '" + *arg + "'");
+  std::string text;
+  std::string value;
+  for (int code = 0; (code = arguments.next(text, value)) != -1;) {
+    switch (code) {
+      case kOperand:
+        operand(text);
+        break;
+      case kHelpCode:
+        request.help = true;
+        break;
+      case kDividesCode:
+        once(request.divides, code, value);
+        break;
+      case kSettingsCode:
+        once(request.settings, code, value);
+        break;
+      case kCsvCode:
+        request.csv = true;
+        break;
+      case kSampleCode:
+        request.sample = true;
+        break;
+      case kColumnCode:
+        once(request.column, code, value);
+        break;
+      case kDecimalCommaCode:
+        request.decimalComma = true;
+        break;
+      case kSkipEmptyCode:
+        request.skipEmpty = true;
+        break;
+      case kTitleCode:
+        once(request.title, code, value);
+        break;
+      default:
+        once(request.output, kOutputCode, value);
+        break;  // -o and --output
     }
+  }
+  for (std::size_t at = arguments.firstAfterOptions(); at < arguments.size(); ++at) {
+    operand(arguments[at]);
   }
   if (request.help) return request;
   if (request.files.empty()) {

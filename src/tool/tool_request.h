@@ -27,7 +27,8 @@ struct Request {
 };
 
 // Reads the options and operands of the command (args[0] is the command
-// itself); a wrong command line throws a usage ToolError.
+// itself); a wrong command line throws a usage ToolError. It reads with
+// getopt_long, whose state is the process's: one command line at a time.
 Request readRequest(const std::string& command, const std::vector<std::string>& args);
 
 // The divides the request names: those of --divides or of --settings, or none.
