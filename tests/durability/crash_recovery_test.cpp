@@ -155,6 +155,16 @@ bool listOnTheDisk(const SimulatedDisk& disk, bool inEmergencyFiles) {
   return false;
 }
 
+// Whether the emergency log holds a last entry a start can read.
+bool emergencyLogReadable() {
+  try {
+    readLastLogEntry(emergencyLogPath(kDrive));
+    return true;
+  } catch (const Failure&) {
+    return false;
+  }
+}
+
 // The emergency file the screen named to the user, when it did.
 std::optional<std::string> fileNamedOnScreen(const ProgramOnDisk& program) {
   for (int k = 1; k <= 3; ++k) {
@@ -184,18 +194,38 @@ void expectTheListBack(SimulatedDisk& disk, const ProgramOnDisk& program,
     EXPECT_TRUE(offered.empty()) << "a list that was never shown came back";
     return;
   }
-  EXPECT_TRUE(isWanted(offered) || isWanted(inNamedFile))
-      << "offered " << ::testing::PrintToString(offered) << ", last shown "
-      << ::testing::PrintToString(last);
+  if (isWanted(offered) || isWanted(inNamedFile)) return;
+  // The emergency log is added to in place: a power loss that tears the
+  // write of its count leaves a log no start can read, and with it no offer.
+  // The list must then still be in its journal, kept for a later start.
+  if (!emergencyLogReadable()) {
+    EXPECT_TRUE(last == kTyped && listOnTheDisk(disk, false)) << "the journal is gone";
+    return;
+  }
+  ADD_FAILURE() << "offered " << ::testing::PrintToString(offered) << ", last shown "
+                << ::testing::PrintToString(last);
 }
 
 // A run that types three values and then fails in a way no trap but the
 // CrashTrap takes: the crash screen, the emergency save, its log entry and
 // the restart.
+template <bool earlierCrash>
 struct CrashRun {
   CrashRun() {
     disk.makeDirectory(kDrive);
     disk.onCut = [this] { onItsWay = valuesOf(program.run->ws.listRecord()); };
+    if (earlierCrash) {
+      // An earlier crash's file, its log entry, and the flag its reload cleared.
+      ListRecord earlier{};
+      std::strcpy(earlier.fileHeaderText.data(), kFileHeader);
+      earlier.dataCount = 1;
+      earlier.DataList[1] = 5;
+      replaceDataFile(onDrive(emergencyFileName(1)), earlier);
+      appendLogEntry(emergencyLogPath(kDrive),
+                     {"12-24-2026", "10:00:00", emergencyFileName(1), ""});
+      writeCrashFlag(crashFlagPath(kDrive), 0.0F);
+      disk.flushEverything();
+    }
   }
   ~CrashRun() { runJournal().leave(); }
   void act() {
@@ -221,9 +251,17 @@ struct CrashRun {
   std::optional<Values> onItsWay;
 };
 
-TEST(CrashOnAFailingDisk, TheEmergencySaveLosesNoList) { testing::failEachCallInTurn<CrashRun>(); }
+TEST(CrashOnAFailingDisk, TheEmergencySaveLosesNoList) {
+  testing::failEachCallInTurn<CrashRun<false>>();
+}
 TEST(CrashThroughAPowerLoss, TheEmergencySaveLosesNoList) {
-  testing::cutPowerAtEachChange<CrashRun>();
+  testing::cutPowerAtEachChange<CrashRun<false>>();
+}
+TEST(CrashOnAFailingDisk, AfterAnEarlierCrashLosesNoList) {
+  testing::failEachCallInTurn<CrashRun<true>>();
+}
+TEST(CrashThroughAPowerLoss, AfterAnEarlierCrashLosesNoList) {
+  testing::cutPowerAtEachChange<CrashRun<true>>();
 }
 
 // A run that types three values, edits the list three times, types a key
