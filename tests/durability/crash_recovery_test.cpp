@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "durability/durability_run.h"
+#include "file_screens/file_screens.h"
 #include "files/data_file.h"
 #include "recovery/crash_files.h"
 #include "recovery/crash_handling.h"
@@ -77,6 +78,7 @@ struct ProgramOnDisk {
     };
     run->screens.offerRestore = offerRestore;
     run->screens.editMenu = [](Console&, Workspace&) { throw Failure{kIllegalFunctionCall}; };
+    run->screens.saveFile = saveFile;
     run->console.setBeforeFrame([this] {
       if (run->ws.dataCount > 0 || runJournal().written())
         runJournal().commit(run->ws.listRecord());
@@ -313,6 +315,61 @@ TEST(JournalOnAFailingDisk, EveryListShownOutlastsThePower) {
 }
 TEST(JournalThroughAPowerLoss, TheListBackIsTheLastOneShown) {
   testing::cutPowerAtEachChange<JournalRun>();
+}
+
+// A run that types three values, saves them as MARKS.tmf and is gone: the
+// list is in the file the screen said was saved, or the next start offers
+// it; the journal may give way to the saved file, never to nothing.
+struct SaveThenGoneRun {
+  SaveThenGoneRun() {
+    disk.makeDirectory(kDrive);
+    disk.onCut = [this] { onItsWay = valuesOf(program.run->ws.listRecord()); };
+  }
+  ~SaveThenGoneRun() { runJournal().leave(); }
+  void act() {
+    program.startUp();
+    program.run->device.key('1');
+    for (const float value : kTyped) program.run->device.line(std::to_string(int(value)));
+    program.run->device.line("file").type("3").line("").line("marks").key(' ');
+    program.runUntilTheEnd();
+  }
+  void check(int) {
+    // A directory that could not be flushed after the rename weakens only
+    // the rename's lasting, and the save is still told ready: then the list
+    // lasts in the journal.
+    const std::string failedOn = disk.failedCallPath();
+    const bool directoryUnflushed =
+        (disk.failedCall() == "open" || disk.failedCall() == "fsync") &&
+        (failedOn == kDrive || failedOn.starts_with(std::string(kDrive) + " ("));
+    disk.cutPowerNow(testing::PowerLoss::DropUnflushed, 0);
+    disk.restart();
+    expectTheListKept(std::nullopt, directoryUnflushed);
+  }
+  void checkAfterPowerLoss() { expectTheListKept(onItsWay, false); }
+  void expectTheListKept(const std::optional<Values>& onTheWay, bool directoryUnflushed) {
+    const bool saved = program.shown(" Save ready .");
+    const std::optional<Values> inFile = listInFile(disk, "MARKS.tmf");
+    if (saved && !directoryUnflushed) {
+      EXPECT_EQ(inFile, kTyped) << "a save shown ready outlasts the power";
+    }
+    if (saved && inFile == kTyped) {
+      const Values offered = listAtTheNextStart(disk);
+      EXPECT_TRUE(offered.empty() || offered == kTyped) << ::testing::PrintToString(offered);
+      return;
+    }
+    expectTheListBack(disk, program, onTheWay, true);
+  }
+
+  SimulatedDisk disk;
+  ProgramOnDisk program{disk};
+  std::optional<Values> onItsWay;
+};
+
+TEST(SaveThenGoneOnAFailingDisk, TheListIsSavedOrOffered) {
+  testing::failEachCallInTurn<SaveThenGoneRun>();
+}
+TEST(SaveThenGoneThroughAPowerLoss, TheListIsSavedOrOffered) {
+  testing::cutPowerAtEachChange<SaveThenGoneRun>();
 }
 
 // A journal left behind by a run that is gone, holding three values: the

@@ -82,6 +82,8 @@ class SimulatedDisk {
   bool failureMet() const { return failureMet_; }
   // The name of the call that failed, "" before it is reached.
   std::string failedCall() const { return failureMet_ ? calls_[failAt_ - 1] : std::string(); }
+  // The path the failed call was made on, as callPaths() names it.
+  std::string failedCallPath() const { return failureMet_ ? details_[failAt_ - 1] : std::string(); }
 
   // The calls so far that change the disk or flush it, in order.
   std::size_t changes() const { return changes_; }
