@@ -19,7 +19,7 @@ void runScreen(const Screen& screen, Console& console, Workspace& ws) {
 }
 
 // Rows 1 to 4, the list window and the rules, the status line and the help.
-void drawMainScreen(Console& console, Workspace& ws) {
+void drawMainScreen(Console& console, const Workspace& ws) {
   console.clearScreen();
   console.printText("");
   console.printText(" ------------------------------ Tallimor 1.5 ------------------------------");
