@@ -369,13 +369,13 @@ void offerListOf(const std::string& directory, int count) {
 // From the start menu through the offer to the main prompt with the
 // offered list.
 bool acceptOffer(bench::PtySession& session) {
-  if (!session.running() || !session.waitFor(" 3.Exit", 0, 10000, nullptr)) return false;
+  if (!session.running() || !session.waitFor(" 3.Exit", 0, 30000, nullptr)) return false;
   session.waitQuiet(50, 5000);
   session.send("1");
-  if (!session.waitFor("Load it again? Y/N", 0, 10000, nullptr)) return false;
+  if (!session.waitFor("Load it again? Y/N", 0, 30000, nullptr)) return false;
   const std::size_t from = session.size();
   session.send("y");
-  if (!session.waitFor("Input Data/Command", from, 20000, nullptr)) return false;
+  if (!session.waitFor("Input Data/Command", from, 30000, nullptr)) return false;
   return session.waitQuiet(100, 5000);
 }
 
@@ -393,18 +393,22 @@ std::int64_t diskBytesWritten(pid_t pid) {
   return total;
 }
 
-// Pastes values at once after the position-th and waits until the last
-// is shown; the milliseconds it took, negative when it never came.
-double pasteMs(bench::PtySession& session, int position, int values) {
+// Pastes values at once, then a line that ends on a status of its own (an
+// empty line, or a word the program does not know, in turns, so the last
+// frame's status always differs from the one before the paste), and waits
+// until that status is shown; the milliseconds it took, negative when it
+// never came. The status is looked for rather than the last value's row:
+// frames left out while keys wait change only the cells that differ.
+double pasteMs(bench::PtySession& session, int round, int values) {
+  const bool empty = round % 2 == 0;
   std::string lines;
-  for (int i = 1; i <= values; ++i) lines += std::to_string(20 + (position + i) % 70) + "\r";
+  for (int i = 1; i <= values; ++i) lines += std::to_string(20 + (round + i) % 70) + "\r";
+  lines += empty ? "\r" : "zz\r";
   const std::size_t from = session.size();
   const auto sent = Clock::now();
   session.send(lines);
-  const int last = position + values;
   Clock::time_point shown;
-  if (!session.waitFor(std::to_string(last) + "  :  " + std::to_string(20 + last % 70), from, 30000,
-                       &shown)) {
+  if (!session.waitFor(empty ? "No number ." : "Error data or command !!!", from, 30000, &shown)) {
     return -1;
   }
   session.waitQuiet(50, 5000);
@@ -426,34 +430,36 @@ void BM_PasteIntoALongListDurableAgainstWithout(benchmark::State& state) {
   if (!acceptOffer(kept) || !acceptOffer(without)) {
     return state.SkipWithError("the program did not reach its main prompt with the list");
   }
-  double withMs = 0;
-  double withoutMs = 0;
+  std::vector<double> withMs;
+  std::vector<double> withoutMs;
   std::int64_t withBytes = 0;
   std::int64_t withoutBytes = 0;
-  int position = kListBeforePaste;
+  int round = 0;
   for (auto _ : state) {
     const std::int64_t keptBefore = diskBytesWritten(kept.pid());
-    const double a = pasteMs(kept, position, kPastedValues);
+    const double a = pasteMs(kept, round, kPastedValues);
     const std::int64_t keptAfter = diskBytesWritten(kept.pid());
     const std::int64_t plainBefore = diskBytesWritten(without.pid());
-    const double b = pasteMs(without, position, kPastedValues);
+    const double b = pasteMs(without, round, kPastedValues);
     withoutBytes += diskBytesWritten(without.pid()) - plainBefore;
     if (a < 0 || b < 0) return state.SkipWithError("a pasted value never reached the terminal");
-    withMs += a;
-    withoutMs += b;
+    withMs.push_back(a);
+    withoutMs.push_back(b);
     withBytes += keptAfter - keptBefore;
-    position += kPastedValues;
+    ++round;
   }
+  // Medians: a paste waits on one flush or few, whose time varies widely
+  // with what else the disk is doing.
   const auto n = static_cast<double>(state.iterations());
-  state.counters["with_ms"] = withMs / n;
-  state.counters["without_ms"] = withoutMs / n;
-  state.counters["ratio"] = withMs / withoutMs;
+  state.counters["with_ms"] = medianOf(withMs);
+  state.counters["without_ms"] = medianOf(withoutMs);
+  state.counters["ratio"] = medianOf(withMs) / medianOf(withoutMs);
   state.counters["disk_bytes_per_value"] = static_cast<double>(withBytes) / (n * kPastedValues);
   state.counters["disk_bytes_per_value_without"] =
       static_cast<double>(withoutBytes) / (n * kPastedValues);
 }
 BENCHMARK(BM_PasteIntoALongListDurableAgainstWithout)
-    ->Iterations(3)
+    ->Iterations(15)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
@@ -492,7 +498,7 @@ void BM_KeyCpuAtTenThousandValuesAgainstTwenty(benchmark::State& state) {
   state.counters["ratio"] = static_cast<double>(longNs) / static_cast<double>(shortNs);
 }
 BENCHMARK(BM_KeyCpuAtTenThousandValuesAgainstTwenty)
-    ->Iterations(15)
+    ->Iterations(30)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
