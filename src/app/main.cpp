@@ -85,16 +85,19 @@ void say(const std::string& message) {
 // is given back.
 std::vector<std::string> leftJournalNotices;
 
-// Said as the run ends: by the supervisor, which ends last, or by a program
-// that has none.
+// Said once, as the run ends or makes way for a fresh instance: by the
+// supervisor, which ends last, or by a program that has none.
 void sayLeftJournalNotices() {
   if (isSupervised()) return;
   for (const std::string& notice : leftJournalNotices) say(notice);
+  leftJournalNotices.clear();
 }
 
 // Replaces this process by a fresh instance that knows the record; returns
 // the exit status when that cannot be done.
 int startAfresh(const std::string& executable, const FailedStarts& record) {
+  // The fresh instance finds no kept journal again: this run tells of them.
+  sayLeftJournalNotices();
   restartAfresh(executable, record);
   say("Tallimor could not be started again; start it yourself: the crash handling saved the list.");
   return 1;

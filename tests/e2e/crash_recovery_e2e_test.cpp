@@ -302,6 +302,23 @@ TEST_F(CrashRecoveryE2eTest, AJournalThatCannotBeReadIsKeptAndNamedAsTheProgramE
   EXPECT_EQ(std::filesystem::file_size(journal + ".unreadable"), 300U);
 }
 
+TEST_F(CrashRecoveryE2eTest, AJournalThatCannotBeReadIsNamedOnceThoughTheProgramRestarts) {
+  terminal->writeFile(".tallimor-journal-1", std::string(300, 'x'));
+  startProgram();
+  ASSERT_NO_FATAL_FAILURE(reachMainScreen());
+  ASSERT_EQ(kill(programPid(), SIGSEGV), 0);
+  ASSERT_TRUE(terminal->waitForText("  The program will restart. Press any key to continue..."));
+  terminal->type("x");
+  ASSERT_TRUE(terminal->waitForText(" 3.Exit"));
+  terminal->type("3");
+  ASSERT_TRUE(terminal->waitForText(kEndedMark + " status 0, settings kept yes", 20000));
+  const std::string text = unwrapped(terminal->rows());
+  const std::string line = "Tallimor could not read the list journal";
+  const std::size_t first = text.find(line);
+  EXPECT_NE(first, std::string::npos) << text;
+  EXPECT_EQ(text.find(line, first + 1), std::string::npos) << "named once: " << text;
+}
+
 TEST_F(CrashRecoveryE2eTest,
        ASupervisorKilledOutrightLeavesTheProgramToSaveTheListAndGiveTheTerminalBack) {
   ASSERT_NO_FATAL_FAILURE(startShell());
