@@ -148,6 +148,72 @@ TEST(ListJournal, CommitsOfChangesAndOfWholeListsReadBackAsEachList) {
   }
 }
 
+// The bytes and the flushes of each commit, as the call table sees them.
+struct WriteCount {
+  static inline std::size_t bytes = 0;
+  static inline int flushes = 0;
+};
+
+TEST(ListJournal, ACommitWritesWhatChangedAndNothingWhenNothingDid) {
+  TempDir dir;
+  ListJournal journal = ListJournal::claim(dir.path());
+  ListRecord list = listOf(std::vector<float>(9000, 2.5F));
+  journal.commit(list, "marks.tmf");
+  testing::OsCallsGuard guard;
+  osCalls().pwrite = [](int fd, const void* data, std::size_t size, off_t offset) {
+    WriteCount::bytes += size;
+    return realOsCalls().pwrite(fd, data, size, offset);
+  };
+  osCalls().fdatasync = [](int fd) {
+    ++WriteCount::flushes;
+    return realOsCalls().fdatasync(fd);
+  };
+  struct Step {
+    std::function<void(ListRecord&)> change;
+    std::size_t mostBytes;
+    int flushes;
+    const char* what;
+  };
+  const Step steps[] = {
+      {[](ListRecord&) {}, 0, 0, "nothing changed"},
+      {[](ListRecord& l) { l.DataList[++l.dataCount] = 7; }, 512, 1, "a value stored"},
+      {[](ListRecord& l) { l.DataList[4500] = 1; }, 512, 1, "a value amended"},
+      {[](ListRecord& l) { l.resultValid = 1; }, 512, 1, "the result set"},
+      {[](ListRecord& l) { l.dataCount -= 300; }, 512, 1, "values deleted at the end"},
+      {[](ListRecord&) {}, 0, 0, "nothing changed again"},
+  };
+  for (const Step& step : steps) {
+    step.change(list);
+    WriteCount::bytes = 0;
+    WriteCount::flushes = 0;
+    journal.commit(list, "marks.tmf");
+    EXPECT_LE(WriteCount::bytes, step.mostBytes) << step.what;
+    EXPECT_EQ(WriteCount::flushes, step.flushes) << step.what;
+    expectSameList(*listInFile(journal.path()), list, step.what);
+  }
+}
+
+TEST(ListJournal, AFailedFlushIsNoCommitAndIsTriedAgain) {
+  TempDir dir;
+  ListJournal journal = ListJournal::claim(dir.path());
+  journal.commit(listOf({1, 2}));
+  const ListRecord later = listOf({1, 2, 3});
+  testing::OsCallsGuard guard;
+  osCalls().fdatasync = [](int) {
+    errno = EIO;
+    return -1;
+  };
+  journal.commit(later);
+  WriteCount::flushes = 0;
+  osCalls().fdatasync = [](int fd) {
+    ++WriteCount::flushes;
+    return realOsCalls().fdatasync(fd);
+  };
+  journal.commit(later);
+  EXPECT_EQ(WriteCount::flushes, 1) << "the same list is written and flushed again";
+  expectSameList(*listInFile(journal.path()), later, "once the flush works");
+}
+
 TEST(ListJournal, AWriteCutShortLeavesTheCommitBeforeIt) {
   // Each damage is to the bytes of the third commit, which run from `start`
   // to `end` and end with its twelve values.
