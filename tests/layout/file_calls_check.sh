@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Only src/system calls the operating system on files and directories: every
+# other room reaches them through its call table, which the tests replace to
+# fail calls and cut the power. This looks at what each room's library
+# leaves for the system to supply (nm -u) and fails, naming the room and the
+# call, when a room but system calls a function that only works on files.
+# Calls that also serve pipes, sockets and terminals (open, read, write,
+# close, fcntl, dup2, access) are the terminal's and the supervisor's own
+# business and are not counted.
+set -euo pipefail
+build=${1:?usage: file_calls_check.sh BUILD_DIR}
+file_only='stat|stat64|lstat|lstat64|fstat|fstat64|fstatat|fstatat64|rename|renameat|renameat2|unlink|unlinkat|rmdir|mkdir|mkdirat|fsync|fdatasync|sync_file_range|opendir|fdopendir|readdir|readdir64|closedir|scandir|flock|lockf|ftruncate|ftruncate64|truncate|fallocate|fallocate64|posix_fallocate|posix_fallocate64|link|linkat|symlink|symlinkat|readlink|readlinkat|mkstemp|mkstemp64|mkostemp|mkdtemp|tmpfile|fopen|fopen64|freopen|realpath|chmod|fchmod|fchmodat|chown|fchown|umask|pread|pread64|pwrite|pwrite64|preadv|pwritev'
+libraries=$(find "$build/src" -name 'libtallimor_*.a' | sort)
+[ -n "$libraries" ] || { echo "no room libraries under $build/src" >&2; exit 1; }
+status=0
+for library in $libraries; do
+  room=$(basename "$library" .a)
+  room=${room#libtallimor_}
+  [ "$room" = system ] && continue
+  calls=$(nm -u "$library" | awk '{print $NF}' | sed 's/@.*//' | grep -xE "$file_only" | sort -u || true)
+  if [ -n "$calls" ]; then
+    echo "src/$room calls the system on files itself: $(echo $calls)" >&2
+    status=1
+  fi
+done
+[ "$status" = 0 ] && echo "only src/system calls the system on files ($(echo "$libraries" | wc -l) rooms read)"
+exit "$status"
