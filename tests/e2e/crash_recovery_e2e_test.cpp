@@ -232,6 +232,23 @@ TEST_F(PowerLossE2eTest, AnArrangedListComesBackArrangedAfterEveryProcessIsKille
       {" 1  : -3", " 2  :  .0001", " 3  :  7", " 4  :  12.5", " 5  :  100000"}));
 }
 
+TEST_F(PowerLossE2eTest, AListSavedJustBeforeLeavesNoSecondCopy) {
+  ASSERT_NO_FATAL_FAILURE(startAndType());
+  ASSERT_NO_FATAL_FAILURE(saveInStartDirectory("marks"));
+  ASSERT_NO_FATAL_FAILURE(killEveryProcess());
+  const std::filesystem::path directory = terminal->directory();
+  startProgram();
+  ASSERT_NO_FATAL_FAILURE(reachMainScreen());
+  EXPECT_FALSE(std::filesystem::exists(directory / "TMir 1.TMF"));
+  EXPECT_FALSE(std::filesystem::exists(directory / ".tallimor-journal-1"));
+  std::string names;
+  for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+    names += entry.path().filename().string() + " ";
+  }
+  EXPECT_EQ(names.find("TMir"), std::string::npos) << names;
+  EXPECT_NE(names.find("MARKS.tmf"), std::string::npos) << "the saved file stays: " << names;
+}
+
 // The pane's text with rows the terminal wrapped joined again, so a long
 // line reads as one.
 std::string unwrapped(const std::vector<std::string>& rows) {
