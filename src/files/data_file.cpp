@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "files/io_errors.h"
+#include "files/record_image.h"
 #include "system/file_replacement.h"
 #include "system/os_calls.h"
 
@@ -17,6 +19,9 @@ namespace {
 
 constexpr std::int64_t kCountRecord = 2;
 constexpr std::int64_t kFirstValueRecord = 3;
+// The records of the longest data file: the header, the count, the values,
+// the result's six records up to the band count, and the band counts.
+constexpr std::int64_t kLongestDataFile = 2 + kListCapacity + 6 + kMaxBands;
 
 // The header text held in the list, up to its terminating zero byte.
 std::string_view headerText(const ListRecord& list) {
@@ -24,28 +29,9 @@ std::string_view headerText(const ListRecord& list) {
           strnlen(list.fileHeaderText.data(), list.fileHeaderText.size())};
 }
 
-// Writes the list over the target where no new file can be made beside it.
-// The target is touched only once the new contents are ready in memory and
-// the disk has set aside room for all of them, so a full disk leaves the old
-// file whole; the contents then go in one write.
-void writeDataFileInPlace(const std::string& target, const ListRecord& list) {
-  const std::string bytes = dataFileBytes(list);
-  const int fd = openRegularFile(target, O_WRONLY, 0);
-  try {
-    reserveSpace(fd, static_cast<std::int64_t>(bytes.size()));
-    writeAt(fd, bytes.data(), bytes.size(), 0);
-    setFileSize(fd, static_cast<std::int64_t>(bytes.size()));
-    syncFile(fd);
-  } catch (...) {
-    osCalls().close(fd);
-    throw;
-  }
-  closeFile(fd);
-}
-
-}  // namespace
-
-void writeDataFile(RandomAccessFile& file, const ListRecord& list) {
+// Writes the list into records of either kind; see writeDataFile.
+template <typename Records>
+void writeRecords(Records& file, const ListRecord& list) {
   const std::int16_t n = list.dataCount;
   const std::int16_t b = list.resultDivideCount;
   if (n < 0 || n > kListCapacity) throw Failure{kIllegalFunctionCall};
@@ -69,7 +55,8 @@ void writeDataFile(RandomAccessFile& file, const ListRecord& list) {
   }
 }
 
-void readDataFile(RandomAccessFile& file, ListRecord& list) {
+// Reads the list from an image of the file; see readDataFile.
+void readRecords(RecordImage& file, ListRecord& list) {
   // Everything is read into locals first, so a refused file stores nothing.
   const std::int16_t n = file.readInteger(kCountRecord);
   if (n < 0 || n > kListCapacity) throw Failure{kUnusableDataFile};
@@ -108,14 +95,45 @@ void readDataFile(RandomAccessFile& file, ListRecord& list) {
   std::copy(bands.begin() + 1, bands.begin() + 1 + b, list.bandCounts.begin() + 1);
 }
 
-std::string dataFileBytes(const ListRecord& list) {
-  RandomAccessFile image;
-  image.createInMemory(kDataRecordLength);
-  writeDataFile(image, list);
-  std::string bytes = image.contents();
-  image.close();
-  return bytes;
+// A fresh data file of the list, encoded in memory.
+RecordImage imageOf(const ListRecord& list) {
+  // Room for the longest file, so the image never moves as it grows.
+  RecordImage image(kDataRecordLength,
+                    static_cast<std::size_t>(kLongestDataFile * kDataRecordLength));
+  writeRecords(image, list);
+  return image;
 }
+
+// Writes the list over the target where no new file can be made beside it.
+// The target is touched only once the new contents are ready in memory and
+// the disk has set aside room for all of them, so a full disk leaves the old
+// file whole; the contents then go in one write.
+void writeDataFileInPlace(const std::string& target, const ListRecord& list) {
+  const RecordImage image = imageOf(list);
+  const std::string_view bytes = image.bytes();
+  const int fd = openRegularFile(target, O_WRONLY, 0);
+  try {
+    reserveSpace(fd, static_cast<std::int64_t>(bytes.size()));
+    writeAt(fd, bytes.data(), bytes.size(), 0);
+    setFileSize(fd, static_cast<std::int64_t>(bytes.size()));
+    syncFile(fd);
+  } catch (...) {
+    osCalls().close(fd);
+    throw;
+  }
+  closeFile(fd);
+}
+
+}  // namespace
+
+void writeDataFile(RandomAccessFile& file, const ListRecord& list) { writeRecords(file, list); }
+
+void readDataFile(RandomAccessFile& file, ListRecord& list) {
+  RecordImage image = file.firstRecords(kLongestDataFile);
+  readRecords(image, list);
+}
+
+std::string dataFileBytes(const ListRecord& list) { return std::string(imageOf(list).bytes()); }
 
 DataFileReplacement::DataFileReplacement(const std::string& hostPath) {
   const int begun = replacement_.begin(hostPath);
@@ -132,12 +150,8 @@ void DataFileReplacement::write(const ListRecord& list) {
     writeDataFileInPlace(replacement_.target(), list);
     return;
   }
-  {
-    RandomAccessFile file;
-    file.useDescriptor(replacement_.fd(), kDataRecordLength);
-    writeDataFile(file, list);
-    file.close();
-  }
+  const RecordImage image = imageOf(list);
+  writeAt(replacement_.fd(), image.bytes().data(), image.bytes().size(), 0);
   if (const int committed = replacement_.commit(); committed != 0) {
     throw replacementFailure(committed, replacement_.target());
   }

@@ -26,19 +26,21 @@ inline constexpr int kDataRecordLength = 128;
 // outside what the list can hold: such a file is as unreadable as a bad disk.
 inline constexpr int kUnusableDataFile = kDeviceIoError;
 
-// Writes the list into an open, new or empty record file from record 1 on.
-// A list whose counts lie outside its capacities throws Failure{5}.
+// Writes the list into an open, new or empty record file from record 1 on,
+// field by field. A list whose counts lie outside its capacities throws
+// Failure{5}.
 void writeDataFile(RandomAccessFile& file, const ListRecord& list);
 
-// Reads the list from record 2 on (record 1, the header, is not read). The
-// counts are checked before anything is stored: a value count outside 0 to
-// 10000 or a band count outside 0 to 21 throws Failure{kUnusableDataFile}
-// and leaves the list as it was. Without a result only dataCount, the values
-// and resultValid change.
+// Reads the list from record 2 on (record 1, the header, is not read), from
+// all of the records a data file can have, read at once. The counts are
+// checked before anything is stored: a value count outside 0 to 10000 or a
+// band count outside 0 to 21 throws Failure{kUnusableDataFile} and leaves
+// the list as it was. Without a result only dataCount, the values and
+// resultValid change.
 void readDataFile(RandomAccessFile& file, ListRecord& list);
 
 // The bytes of a fresh data file of the list, as writeDataFile leaves them
-// in a new file.
+// in a new file, encoded in memory.
 std::string dataFileBytes(const ListRecord& list);
 
 // Replaces the file at hostPath by a fresh data file of the list without
@@ -50,7 +52,8 @@ std::string dataFileBytes(const ListRecord& list);
 // (Failure{kPathFileAccessError}), and a failure at any step leaves the old
 // file whole. A link to a file replaces the file and stays a link. Where the
 // directory takes no new file the file is written in place, but only once
-// the disk has room for all of it. Temporary files left by saves that were
+// the disk has room for all of it. Either way the file's bytes are encoded
+// in memory first and go to the disk in one write. Temporary files left by saves that were
 // cut off are removed on the way.
 void replaceDataFile(const std::string& hostPath, const ListRecord& list);
 
