@@ -57,6 +57,20 @@ std::string diagnosticLogPath() {
   return directories.empty() ? std::string() : directories.back() + "/" + kLogName;
 }
 
+// The reason of a failure the program found itself, where no system call
+// failed: the code says what its checks refused.
+std::string_view ownReason(int code) {
+  switch (code) {
+    case kPathFileAccessError:
+      return "it is no regular file (a directory, a FIFO, a device or a link that leads nowhere)";
+    case kDeviceUnavailable:
+      return "it is no regular file to draw the PDF into (a FIFO, a device or a link that "
+             "leads nowhere)";
+    default:
+      return "no system error";
+  }
+}
+
 std::string diagnosticLine(std::time_t when, std::string_view operation, const Failure& failure) {
   char time[40] = "";
   std::tm local{};
@@ -66,7 +80,8 @@ std::string diagnosticLine(std::time_t when, std::string_view operation, const F
   std::string line = std::string(time) + " " + std::string(operation);
   if (!failure.path.empty()) line += " \"" + printablePath(failure.path) + "\"";
   line += ": ";
-  line += failure.error != 0 ? std::strerror(failure.error) : "no system error";
+  line +=
+      failure.error != 0 ? std::string_view(std::strerror(failure.error)) : ownReason(failure.code);
   return line + " (failure code " + std::to_string(failure.code) + ")";
 }
 

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <vector>
 
 #include "console/failure.h"
@@ -21,7 +22,10 @@ int beginPdfPrintout(const std::string& target, std::string& keptPath) {
   // before anything is made.
   std::string replaced;
   bool exists = false;
-  if (replacementTarget(target, replaced, exists) != 0) return -1;
+  if (const int found = replacementTarget(target, replaced, exists); found != 0) {
+    errno = found > 0 ? found : 0;
+    return -1;
+  }
   return createTemporaryBeside(replaced, keptPath);
 }
 

@@ -14,8 +14,9 @@ inline constexpr const char* kPrintoutProgram = "tallimor-report";
 // Opens a new file for the job's bytes beside the PDF at target (beside the
 // file a link at target leads to); its descriptor, or -1 when the target's
 // directory takes no file or the target is no regular file (a directory, a
-// FIFO, a device, a link that leads nowhere), which is left untouched.
-// keptPath receives the new file's path.
+// FIFO, a device, a link that leads nowhere), which is left untouched, with
+// errno telling why (0 for a target that is no regular file). keptPath
+// receives the new file's path.
 int beginPdfPrintout(const std::string& target, std::string& keptPath);
 
 // Draws the kept bytes as the PDF at target and removes the kept file; 0, or

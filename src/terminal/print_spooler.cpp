@@ -72,6 +72,12 @@ void tellLpMissing(const std::string& lp) {
       Failure(kDeviceUnavailable, ENOENT, lp));
 }
 
+// Tells the diagnostic log why the file or PDF a job was to go to could not
+// be opened; the screen shows only the code.
+void tellUnreachable(const std::string& destination, int error) {
+  logDiagnostic("print", Failure(kDeviceUnavailable, error, destination));
+}
+
 // Opens the file: printer for appending. What is there is used as it is, a
 // link followed to it; a missing file is made under its own name only, never
 // at the end of a link that leads nowhere. -1 with errno set on failure.
@@ -174,9 +180,11 @@ int PrintSpooler::beginJob() {
       // without a reader or a device that is not ready fails at once, and a
       // write it does not take in time ends as for lp.
       fd_ = openPrinterFile(destination_.name);
+      if (fd_ < 0) tellUnreachable(destination_.name, errno);
       return fd_ >= 0 ? 0 : kDeviceUnavailable;
     case PrinterDestination::Kind::Pdf:
       fd_ = beginPdfPrintout(destination_.name, pdfBytes_);
+      if (fd_ < 0) tellUnreachable(destination_.name, errno);
       return fd_ >= 0 ? 0 : kDeviceUnavailable;
     case PrinterDestination::Kind::Spooler:
       return beginLp();

@@ -60,6 +60,11 @@ TEST(DiagnosticLog, ALineTellsTimeOperationPathReasonAndCode) {
   EXPECT_NE(diagnosticLine(0, "open", Failure(kBadRecordLength))
                 .find(" open: no system error (failure code 59)"),
             std::string::npos);
+  // What the program's own checks refuse says what they found.
+  EXPECT_NE(diagnosticLine(0, "save", Failure(kPathFileAccessError, 0, "/d/FIFO.tmf"))
+                .find(" save \"/d/FIFO.tmf\": it is no regular file (a directory, a FIFO, a "
+                      "device or a link that leads nowhere) (failure code 75)"),
+            std::string::npos);
   EXPECT_NE(diagnosticLine(0, "open", Failure(kBadFileName, EINVAL, "/d/A\nB.tmf"))
                 .find(" open \"/d/A?B.tmf\": "),
             std::string::npos);

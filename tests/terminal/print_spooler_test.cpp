@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -117,6 +118,28 @@ TEST(PrintSpooler, AMissingLpIsToldInTheDiagnosticLog) {
       "(failure code 68)\n"))
       << told;
   EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+}
+
+// A file or PDF a job cannot go to is told in the diagnostic log with the
+// path and the reason.
+TEST(PrintSpooler, ADestinationThatCannotBeOpenedIsToldInTheDiagnosticLog) {
+  testing::TempDir dir;
+  testing::ScopedVariable stateHome("XDG_STATE_HOME", dir.path().c_str());
+  const std::string log = dir.file("tallimor/log");
+  const std::string fifo = dir.file("printer.pdf");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0666), 0);
+  const std::string missing = dir.file("none/out.prn");
+  EXPECT_EQ(PrintSpooler({PrinterDestination::Kind::File, missing}).send("x"), kDeviceUnavailable);
+  EXPECT_EQ(PrintSpooler({PrinterDestination::Kind::Pdf, fifo}).send("x"), kDeviceUnavailable);
+  const std::string told = fileText(log);
+  EXPECT_NE(
+      told.find(" print \"" + missing + "\": " + std::strerror(ENOENT) + " (failure code 68)\n"),
+      std::string::npos)
+      << told;
+  EXPECT_NE(told.find(" print \"" + fifo + "\": it is no regular file to draw the PDF into"),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 2) << told;
 }
 
 TEST(PrintSpooler, AFifoIsAPrinterThatNeverMakesTheProgramWait) {
