@@ -104,13 +104,9 @@ RecordImage imageOf(const ListRecord& list) {
   return image;
 }
 
-// Writes the list over the target where no new file can be made beside it.
-// The target is touched only once the new contents are ready in memory and
-// the disk has set aside room for all of them, so a full disk leaves the old
-// file whole; the contents then go in one write.
-void writeDataFileInPlace(const std::string& target, const ListRecord& list) {
-  const RecordImage image = imageOf(list);
-  const std::string_view bytes = image.bytes();
+}  // namespace
+
+void writeInPlace(const std::string& target, std::string_view bytes) {
   const int fd = openRegularFile(target, O_WRONLY, 0);
   try {
     reserveSpace(fd, static_cast<std::int64_t>(bytes.size()));
@@ -124,7 +120,7 @@ void writeDataFileInPlace(const std::string& target, const ListRecord& list) {
   closeFile(fd);
 }
 
-}  // namespace
+namespace {}  // namespace
 
 void writeDataFile(RandomAccessFile& file, const ListRecord& list) { writeRecords(file, list); }
 
@@ -145,13 +141,15 @@ DataFileReplacement::DataFileReplacement(const std::string& hostPath) {
   inPlace_ = true;
 }
 
-void DataFileReplacement::write(const ListRecord& list) {
+void DataFileReplacement::write(const ListRecord& list) { writeImage(imageOf(list)); }
+
+void DataFileReplacement::writeImage(const RecordImage& image) {
+  const std::string_view bytes = image.bytes();
   if (inPlace_) {
-    writeDataFileInPlace(replacement_.target(), list);
+    writeInPlace(replacement_.target(), bytes);
     return;
   }
-  const RecordImage image = imageOf(list);
-  writeAt(replacement_.fd(), image.bytes().data(), image.bytes().size(), 0);
+  writeAt(replacement_.fd(), bytes.data(), bytes.size(), 0);
   if (const int committed = replacement_.commit(); committed != 0) {
     throw replacementFailure(committed, replacement_.target());
   }
@@ -159,6 +157,14 @@ void DataFileReplacement::write(const ListRecord& list) {
 
 void replaceDataFile(const std::string& hostPath, const ListRecord& list) {
   DataFileReplacement(hostPath).write(list);
+}
+
+RecordImage recordFileImage(const std::string& hostPath, int recordLength) {
+  RandomAccessFile file(hostPath, recordLength, RecordAccess::Read);
+  const std::int64_t records = (file.length() + recordLength - 1) / recordLength;
+  RecordImage image = file.firstRecords(records);
+  file.close();
+  return image;
 }
 
 }  // namespace tallimor

@@ -57,14 +57,28 @@ std::string dataFileBytes(const ListRecord& list);
 // cut off are removed on the way.
 void replaceDataFile(const std::string& hostPath, const ListRecord& list);
 
+// Writes the bytes over the target where no new file can be made beside it.
+// The target is touched only once the new contents are ready in memory and
+// the disk has set aside room for all of them, so a full disk leaves the old
+// file whole; the contents then go in one write.
+void writeInPlace(const std::string& target, std::string_view bytes);
+
+// Every record of the record file at hostPath, in memory (a missing file is
+// created empty, as opening it does), for a change to be made there and the
+// file then replaced whole.
+RecordImage recordFileImage(const std::string& hostPath, int recordLength);
+
 // The same replacement in two steps, for a caller that must know the file
 // can be made before its list is final: the constructor makes the new file
 // (throwing what replaceDataFile would throw for a file that cannot be
-// made), write puts the list in place. Given up unless written.
+// made), write puts the list in place. Given up unless written. writeImage
+// puts any record file's image in place the same way, for the small files
+// beside the data files that must never be seen half-written either.
 class DataFileReplacement {
  public:
   explicit DataFileReplacement(const std::string& hostPath);
   void write(const ListRecord& list);
+  void writeImage(const RecordImage& image);
 
  private:
   FileReplacement replacement_;

@@ -197,13 +197,9 @@ void expectTheListBack(SimulatedDisk& disk, const ProgramOnDisk& program,
     return;
   }
   if (isWanted(offered) || isWanted(inNamedFile)) return;
-  // The emergency log is added to in place: a power loss that tears the
-  // write of its count leaves a log no start can read, and with it no offer.
-  // The list must then still be in its journal, kept for a later start.
-  if (!emergencyLogReadable()) {
-    EXPECT_TRUE(last == kTyped && listOnTheDisk(disk, false)) << "the journal is gone";
-    return;
-  }
+  // The emergency log replaces itself whole, so no power loss leaves a log
+  // no start can read.
+  EXPECT_TRUE(emergencyLogReadable()) << "the emergency log cannot be read";
   ADD_FAILURE() << "offered " << ::testing::PrintToString(offered) << ", last shown "
                 << ::testing::PrintToString(last);
 }
