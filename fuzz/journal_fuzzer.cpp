@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "recovery/journal_slots.h"
+#include "journal/journal_slots.h"
 
 using namespace tallimor;
 using namespace tallimor::fuzzing;

@@ -10,10 +10,10 @@
 #include "files/data_file.h"
 #include "files/record_file.h"
 #include "files/settings_file.h"
+#include "journal/list_journal.h"
 #include "recovery/crash_files.h"
-#include "recovery/list_journal.h"
-#include "recovery/restart.h"
 #include "stats/sum_up.h"
+#include "supervisor/restart.h"
 
 namespace tallimor {
 namespace {

@@ -1,5 +1,7 @@
 // The journals of programs that are gone, turned into emergency files at
 // the next start.
+#include "recovery/left_journals.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -14,11 +16,11 @@
 #include "console/dos_path.h"
 #include "console/failure.h"
 #include "files/data_file.h"
+#include "journal/journal_files.h"
+#include "journal/journal_slots.h"
+#include "journal/list_journal.h"
 #include "recovery/crash_handling.h"
 #include "recovery/headless_device.h"
-#include "recovery/journal_files.h"
-#include "recovery/journal_slots.h"
-#include "recovery/list_journal.h"
 #include "system/directory_stream.h"
 #include "system/os_calls.h"
 

@@ -1,7 +1,7 @@
 // The list journal: what a commit leaves on the disk, what survives a write
 // cut short, which program holds which journal, and what the next start
 // makes of a journal left behind.
-#include "recovery/list_journal.h"
+#include "journal/list_journal.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,8 +20,9 @@
 
 #include "files/data_file.h"
 #include "files/io_errors.h"
-#include "recovery/journal_files.h"
-#include "recovery/journal_slots.h"
+#include "journal/journal_files.h"
+#include "journal/journal_slots.h"
+#include "recovery/left_journals.h"
 #include "recovery_run.h"
 #include "support/os_calls_guard.h"
 #include "support/sample_lists.h"

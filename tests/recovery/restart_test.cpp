@@ -1,5 +1,5 @@
 // The count of starts that failed at once, and the line the stop leaves.
-#include "recovery/restart.h"
+#include "supervisor/restart.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // What the supervisor makes of the way the program ended.
-#include "recovery/supervisor.h"
+#include "supervisor/supervisor.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

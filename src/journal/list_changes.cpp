@@ -1,5 +1,5 @@
 // Comparing two lists' values: once as a whole, then by blocks from each end.
-#include "recovery/list_changes.h"
+#include "journal/list_changes.h"
 
 #include <cstddef>
 #include <cstring>

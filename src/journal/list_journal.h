@@ -29,7 +29,6 @@
 #include <string_view>
 #include <vector>
 
-#include "console/command_interpreter.h"
 #include "workspace/workspace.h"
 
 namespace tallimor {
@@ -109,14 +108,5 @@ void planRunJournal(const std::string& directory);
 
 // The commit before each frame: the list and the name of its data file.
 void commitRunJournal(const Workspace& ws);
-
-// Turns every journal in the directory that no running program holds into
-// an emergency file, with its log entry (at the time of its last commit)
-// and the crash flag, as the crash handling saves a list. A journal with an
-// empty list, or with the very bytes of the data file it names, is removed;
-// one that cannot be read is kept beside it under a name of its own; one
-// whose list could not be saved stays for the next start. Never fails;
-// returns a line for the user about each journal kept.
-std::vector<std::string> convertLeftJournals(const ShellSetup& setup);
 
 }  // namespace tallimor

@@ -1,5 +1,5 @@
 // The restart in place and the count of failed starts.
-#include "recovery/restart.h"
+#include "supervisor/restart.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

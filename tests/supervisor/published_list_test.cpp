@@ -1,7 +1,7 @@
 // The supervisor's copy of the list is one the program published whole:
 // a program killed in the middle of an operation that moves values in place
 // leaves the list as it was before the operation or after it.
-#include "recovery/published_list.h"
+#include "supervisor/published_list.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

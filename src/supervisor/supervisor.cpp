@@ -1,5 +1,5 @@
 // The supervising process and the memory it shares with the program.
-#include "recovery/supervisor.h"
+#include "supervisor/supervisor.h"
 
 #include <signal.h>
 #include <sys/mman.h>
@@ -17,8 +17,8 @@
 #include <optional>
 
 #include "console/failure.h"
-#include "recovery/journal_handover.h"
-#include "recovery/published_list.h"
+#include "journal/journal_handover.h"
+#include "supervisor/published_list.h"
 #include "system/process_ties.h"
 #include "system/process_wait.h"
 

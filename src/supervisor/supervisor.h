@@ -17,7 +17,7 @@
 #include <functional>
 #include <string>
 
-#include "recovery/restart.h"
+#include "supervisor/restart.h"
 #include "workspace/workspace.h"
 
 namespace tallimor {

@@ -1,5 +1,5 @@
 // Writing and reading the records of the list journal.
-#include "recovery/journal_slots.h"
+#include "journal/journal_slots.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // The journal's file operations.
-#include "recovery/journal_files.h"
+#include "journal/journal_files.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "recovery/list_journal.h"
+#include "journal/list_journal.h"
 #include "system/file_replacement.h"
 #include "system/os_calls.h"
 

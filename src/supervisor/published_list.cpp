@@ -1,12 +1,12 @@
 // Publishing the list in turns between two copies.
-#include "recovery/published_list.h"
+#include "supervisor/published_list.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
 
-#include "recovery/list_changes.h"
+#include "journal/list_changes.h"
 
 namespace tallimor {
 

@@ -1,6 +1,6 @@
 // The journal file of a running program: claiming a name, committing the
 // list, removing it at a clean end.
-#include "recovery/list_journal.h"
+#include "journal/list_journal.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,10 +10,10 @@
 #include <cstring>
 #include <utility>
 
-#include "recovery/journal_files.h"
-#include "recovery/journal_handover.h"
-#include "recovery/journal_slots.h"
-#include "recovery/list_changes.h"
+#include "journal/journal_files.h"
+#include "journal/journal_handover.h"
+#include "journal/journal_slots.h"
+#include "journal/list_changes.h"
 #include "system/os_calls.h"
 #include "system/whole_write.h"
 

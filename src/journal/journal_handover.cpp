@@ -1,5 +1,5 @@
 // Handing the journal's descriptor from the program to its supervisor.
-#include "recovery/journal_handover.h"
+#include "journal/journal_handover.h"
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "recovery/list_journal.h"
+#include "journal/list_journal.h"
 
 namespace tallimor {
 namespace {
