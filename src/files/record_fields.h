@@ -74,7 +74,7 @@ class RecordFields {
     std::string bytes(kTextLengthSize + text.size(), '\0');
     auto* raw = reinterpret_cast<unsigned char*>(bytes.data());
     put16(raw, static_cast<std::uint16_t>(text.size()));
-    std::memcpy(raw + kTextLengthSize, text.data(), text.size());
+    if (!text.empty()) std::memcpy(raw + kTextLengthSize, text.data(), text.size());
     writeField(record, raw, bytes.size(), at);
   }
 

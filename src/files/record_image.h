@@ -55,7 +55,7 @@ class RecordImage final : public RecordFields<RecordImage> {
       return;
     }
     const std::size_t held = from < bytes_.size() ? bytes_.size() - from : 0;
-    std::memcpy(bytes, bytes_.data() + std::min(from, bytes_.size()), held);
+    if (held > 0) std::memcpy(bytes, bytes_.data() + from, held);
     std::memset(bytes + held, 0, size - held);
   }
   // Puts size bytes at offset, the image growing with zero bytes as needed.
