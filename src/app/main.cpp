@@ -51,7 +51,7 @@ std::string startDirectory() {
   return getcwd(path, sizeof path) != nullptr ? std::string(path) : std::string(".");
 }
 
-MainLoopScreens programScreens() {
+MainLoopScreens programScreens(ListJournal& journal) {
   MainLoopScreens screens;
   screens.editMenu = editMenu;
   screens.dataScanning = dataScanning;
@@ -61,11 +61,11 @@ MainLoopScreens programScreens() {
   screens.printingMenu = printingMenu;
   screens.offerRestore = offerRestore;
   screens.startUpDone = markStartedUp;
-  screens.crashTrap = [](Console& c, Workspace& w, const Failure& failure) {
+  screens.crashTrap = [&journal](Console& c, Workspace& w, const Failure& failure) {
     crashFailure = failure;
     // An empty list leaves no emergency file: a start that fails at once,
     // time after time, must not bury the offer of a list that was saved.
-    handleCrash(c, w, failure.code, markListSaved, EmptyList::Skip);
+    handleCrash(c, w, failure.code, markListSaved, EmptyList::Skip, &journal);
   };
   return screens;
 }
@@ -122,11 +122,11 @@ int restartOrStop(const std::string& executable, const Failure& failure) {
 }
 
 // The crash handling's saving steps with no terminal to show them on.
-int saveWithoutTerminal(const ShellSetup& setup, Workspace& ws) {
+int saveWithoutTerminal(const ShellSetup& setup, Workspace& ws, ListJournal& journal) {
   HeadlessDevice device;
   Console console(device, setup);
   console.setTimeScale(timeScaleFrom(std::getenv(kTimeScaleVariable)));
-  const CrashState state = saveAfterCrash(console, ws, 0, {}, EmptyList::Skip);
+  const CrashState state = saveAfterCrash(console, ws, 0, {}, EmptyList::Skip, &journal);
   // A stop request (kill, a shutdown) leaves the terminal where it was; a
   // hang-up takes it away.
   std::string ended =
@@ -147,8 +147,8 @@ int saveWithoutTerminal(const ShellSetup& setup, Workspace& ws) {
 }
 
 // The whole crash handling, on a terminal of its own, ending in the restart.
-int crashWithTerminal(const ShellSetup& setup, Workspace& ws, int code) {
-  if (!terminalUsable()) return saveWithoutTerminal(setup, ws);
+int crashWithTerminal(const ShellSetup& setup, Workspace& ws, int code, ListJournal& journal) {
+  if (!terminalUsable()) return saveWithoutTerminal(setup, ws, journal);
   int status = 1;
   std::string message;
   std::string restartWith;
@@ -158,7 +158,7 @@ int crashWithTerminal(const ShellSetup& setup, Workspace& ws, int code) {
     console.setTimeScale(timeScaleFrom(std::getenv(kTimeScaleVariable)));
     console.setColor(0, 7);
     try {
-      handleCrash(console, ws, code, {}, EmptyList::Skip);
+      handleCrash(console, ws, code, {}, EmptyList::Skip, &journal);
     } catch (const ProgramEnd& end) {
       status = end.exitStatus;
       message = end.message;
@@ -175,7 +175,8 @@ int crashWithTerminal(const ShellSetup& setup, Workspace& ws, int code) {
 // How a run of the program ended, when it did not end through ProgramEnd.
 enum class Ending { Ended, WithoutTerminal, TrapFailed };
 
-int runOnTerminal(const ShellSetup& setup, Workspace& ws) {
+int runOnTerminal(const ShellSetup& setup, Workspace& ws, RunJournal& run) {
+  ListJournal& journal = run.journal();
   int status = 0;
   int code = 0;
   std::string message;
@@ -187,17 +188,17 @@ int runOnTerminal(const ShellSetup& setup, Workspace& ws) {
     console.setTimeScale(timeScaleFrom(std::getenv(kTimeScaleVariable)));
     // What a frame shows is on the disk and in the supervisor's copy first;
     // a frame left out because keys were typed ahead costs neither.
-    console.setBeforeFrame([&ws] {
-      commitRunJournal(ws);
+    console.setBeforeFrame([&ws, &run] {
+      run.commit(ws);
       publishList(ws.listRecord());
     });
     try {
-      runProgram(console, ws, programScreens());
+      runProgram(console, ws, programScreens(journal));
     } catch (const ProgramEnd& end) {
       status = end.exitStatus;
       message = end.message;
       // The exit screen (or a restarted copy that ended) is a clean end.
-      if (status == 0) runJournal().remove();
+      if (status == 0) journal.remove();
       restartWith = end.restartWith;
     } catch (const InputExhausted&) {
       ending = Ending::WithoutTerminal;
@@ -215,11 +216,11 @@ int runOnTerminal(const ShellSetup& setup, Workspace& ws) {
       say(message);
       return restartWith.empty() ? status : restartOrStop(restartWith, crashFailure);
     case Ending::WithoutTerminal:
-      return isSupervised() ? kExitWithoutTerminal : saveWithoutTerminal(setup, ws);
+      return isSupervised() ? kExitWithoutTerminal : saveWithoutTerminal(setup, ws, journal);
     case Ending::TrapFailed:
       say("Tallimor met failure code " + std::to_string(code) +
           " while handling an earlier failure; the crash handling saves the list.");
-      if (!isSupervised()) return crashWithTerminal(setup, ws, code);
+      if (!isSupervised()) return crashWithTerminal(setup, ws, code, journal);
       noteFailureCode(code);
       return kExitTrapFailed;
   }
@@ -236,20 +237,22 @@ int main(int argc, char** argv) {
   const ShellSetup setup{program, startDirectory(),
                          installedHelperDirectory(program, "tallimor-help")};
   SupervisorHandling handling;
-  handling.crashWithTerminal = [&setup](Workspace& ws, int code) {
-    return crashWithTerminal(setup, ws, code);
+  handling.crashWithTerminal = [&setup](Workspace& ws, int code, ListJournal& journal) {
+    return crashWithTerminal(setup, ws, code, journal);
   };
-  handling.saveWithoutTerminal = [&setup](Workspace& ws) { return saveWithoutTerminal(setup, ws); };
+  handling.saveWithoutTerminal = [&setup](Workspace& ws, ListJournal& journal) {
+    return saveWithoutTerminal(setup, ws, journal);
+  };
   // Journals left by programs that are gone become emergency files before
   // the start menu, so its offer shows them. This run's own is made only
   // once its list holds a value.
   leftJournalNotices = convertLeftJournals(setup);
   std::atexit(sayLeftJournalNotices);
-  planRunJournal(setup.driveDirectory);
+  RunJournal journal(setup.driveDirectory);
   handling.restart = [&setup](const FailedStarts& record) {
     return startAfresh(restartExecutable(setup), record);
   };
   failedStartsBefore = takeFailedStarts();
   Workspace& ws = startSupervised(handling);
-  return runOnTerminal(setup, ws);
+  return runOnTerminal(setup, ws, journal);
 }

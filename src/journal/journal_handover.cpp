@@ -64,8 +64,8 @@ void handJournalToSupervisor(int fd, const std::string& path) {
   closeEnd(handover[1]);
 }
 
-void takeJournalFromProgram() {
-  if (handover[0] < 0) return;
+ListJournal takeJournalFromProgram() {
+  if (handover[0] < 0) return {};
   char path[kPathLimit];
   HandoverMessage message(path, sizeof path);
   ssize_t got = -1;
@@ -75,15 +75,15 @@ void takeJournalFromProgram() {
   closeEnd(handover[0]);
   const cmsghdr* rights = got >= 0 ? CMSG_FIRSTHDR(&message.header) : nullptr;
   if (rights == nullptr || rights->cmsg_level != SOL_SOCKET || rights->cmsg_type != SCM_RIGHTS) {
-    return;
+    return {};
   }
   int fd = -1;
   std::memcpy(&fd, CMSG_DATA(rights), sizeof(int));
   if ((message.header.msg_flags & MSG_TRUNC) != 0) {
     close(fd);
-    return;
+    return {};
   }
-  runJournal() = ListJournal::adopt(fd, std::string(path, static_cast<std::size_t>(got)));
+  return ListJournal::adopt(fd, std::string(path, static_cast<std::size_t>(got)));
 }
 
 }  // namespace tallimor

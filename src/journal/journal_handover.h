@@ -13,6 +13,8 @@
 
 #include <string>
 
+#include "journal/list_journal.h"
+
 namespace tallimor {
 
 // Makes the socket, before the split; without it the supervisor holds no
@@ -27,8 +29,8 @@ void keepSupervisorEndOfHandover();
 // supervisor; nothing without a supervisor.
 void handJournalToSupervisor(int fd, const std::string& path);
 
-// In the supervisor, once the program has ended: makes the journal the
-// program handed over (if it did) this process's runJournal().
-void takeJournalFromProgram();
+// In the supervisor, once the program has ended: the journal the program
+// handed over, or an inactive one when it handed none.
+ListJournal takeJournalFromProgram();
 
 }  // namespace tallimor

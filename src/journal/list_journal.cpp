@@ -186,38 +186,19 @@ void ListJournal::leave() {
   fd_ = -1;
 }
 
-ListJournal& runJournal() {
-  static ListJournal journal;
-  return journal;
-}
-
-namespace {
-
-// Where this run's journal is to be claimed; empty once it has been tried.
-std::string& plannedJournalDirectory() {
-  static std::string directory;
-  return directory;
-}
-
-}  // namespace
-
-void planRunJournal(const std::string& directory) { plannedJournalDirectory() = directory; }
-
-void commitRunJournal(const Workspace& ws) {
-  ListJournal& journal = runJournal();
-  if (!journal.active()) {
+void RunJournal::commit(const Workspace& ws) {
+  if (!journal_.active()) {
     // Until the list first holds a value the journal could give nothing
     // back, so the start menu and an empty main screen touch no file. A
     // journal is claimed once: after a clean end or a failed claim none
     // comes back.
-    std::string& directory = plannedJournalDirectory();
-    if (directory.empty() || ws.dataCount <= 0) return;
-    journal = ListJournal::claim(directory);
-    directory.clear();
-    if (!journal.active()) return;
-    handJournalToSupervisor(journal.descriptor(), journal.path());
+    if (plannedDirectory_.empty() || ws.dataCount <= 0) return;
+    journal_ = ListJournal::claim(plannedDirectory_);
+    plannedDirectory_.clear();
+    if (!journal_.active()) return;
+    handJournalToSupervisor(journal_.descriptor(), journal_.path());
   }
-  journal.commit(ws.listRecord(), ws.fileName, ws.filePath);
+  journal_.commit(ws.listRecord(), ws.fileName, ws.filePath);
 }
 
 }  // namespace tallimor

@@ -27,6 +27,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "workspace/workspace.h"
@@ -98,15 +99,24 @@ class ListJournal {
   bool prepared_ = false;
 };
 
-// The journal of this run of the program, shared by the program and its
-// supervisor: committed before each frame, removed by a clean end.
-ListJournal& runJournal();
+// The journal of this run of the program: named with its directory at the
+// start, claimed (and handed to the supervisor) at the first commit of a
+// list that holds a value, committed before each frame, and ended by
+// whoever ends the run (a clean end removes it, the crash handling removes
+// or leaves it).
+class RunJournal {
+ public:
+  RunJournal() = default;
+  explicit RunJournal(std::string directory) : plannedDirectory_(std::move(directory)) {}
 
-// Names the directory of this run's journal, which is claimed (and handed
-// to the supervisor) at the first commit of a list that holds a value.
-void planRunJournal(const std::string& directory);
+  // The commit before each frame: the list and the name of its data file.
+  void commit(const Workspace& ws);
+  ListJournal& journal() { return journal_; }
 
-// The commit before each frame: the list and the name of its data file.
-void commitRunJournal(const Workspace& ws);
+ private:
+  // Where the journal is to be claimed; empty once it has been tried.
+  std::string plannedDirectory_;
+  ListJournal journal_;
+};
 
 }  // namespace tallimor

@@ -114,7 +114,8 @@ void appendEmergencyLog(Console& console, Workspace& ws, CrashState& state) {
 }
 
 CrashState saveAfterCrash(Console& console, Workspace& ws, int code,
-                          const std::function<void()>& onSaved, EmptyList empty) {
+                          const std::function<void()>& onSaved, EmptyList empty,
+                          ListJournal* journal) {
   CrashState state;
   if (empty == EmptyList::Skip && ws.dataCount == 0) {
     crashScreen(console, code);
@@ -122,7 +123,7 @@ CrashState saveAfterCrash(Console& console, Workspace& ws, int code,
     console.printText("  The program will restart. Press any key to continue...");
     state.nothingToSave = true;
     // The journal holds the same empty list: nothing of it is needed.
-    runJournal().remove();
+    if (journal != nullptr) journal->remove();
     return state;
   }
   try {
@@ -147,10 +148,10 @@ CrashState saveAfterCrash(Console& console, Workspace& ws, int code,
   // Once the list is safe in its emergency file the journal's copy would
   // only come back as a second one; while it is not, the journal is its last
   // copy and stays for the next start.
-  if (state.emergencySaved) {
-    runJournal().remove();
-  } else {
-    runJournal().leave();
+  if (journal != nullptr && state.emergencySaved) {
+    journal->remove();
+  } else if (journal != nullptr) {
+    journal->leave();
   }
   return state;
 }
@@ -164,8 +165,8 @@ void restartProgram(Console& console) {
 }
 
 void handleCrash(Console& console, Workspace& ws, int code, const std::function<void()>& onSaved,
-                 EmptyList empty) {
-  const CrashState state = saveAfterCrash(console, ws, code, onSaved, empty);
+                 EmptyList empty, ListJournal* journal) {
+  const CrashState state = saveAfterCrash(console, ws, code, onSaved, empty, journal);
   if (state.terminalGone) throw InputExhausted{};
   restartProgram(console);
 }

@@ -10,6 +10,7 @@
 
 #include "console/console.h"
 #include "console/failure.h"
+#include "journal/list_journal.h"
 #include "workspace/workspace.h"
 
 namespace tallimor {
@@ -49,10 +50,13 @@ enum class EmptyList { Save, Skip };
 
 // Steps 1 to 6 without the restart: the crash flag, the red crash screen,
 // the emergency save and its log entry. onSaved runs once the list is safe
-// in its file and logged.
+// in its file and logged. The run's journal, when there is one to end, goes
+// once the list is safe in its emergency file (or was empty), and is left
+// for the next start while it is the list's last copy; a list that is no
+// run's (a journal left behind) has none.
 CrashState saveAfterCrash(Console& console, Workspace& ws, int code,
                           const std::function<void()>& onSaved = {},
-                          EmptyList empty = EmptyList::Save);
+                          EmptyList empty = EmptyList::Save, ListJournal* journal = nullptr);
 
 // Step 7: a key, then the program ends (ProgramEnd) naming the executable
 // of the fresh instance that is to take its place; the caller starts it
@@ -64,6 +68,6 @@ CrashState saveAfterCrash(Console& console, Workspace& ws, int code,
 // and logged.
 [[noreturn]] void handleCrash(Console& console, Workspace& ws, int code,
                               const std::function<void()>& onSaved = {},
-                              EmptyList empty = EmptyList::Save);
+                              EmptyList empty = EmptyList::Save, ListJournal* journal = nullptr);
 
 }  // namespace tallimor

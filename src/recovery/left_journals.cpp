@@ -140,9 +140,6 @@ std::optional<std::string> convertJournal(const std::string& path, const ShellSe
 }  // namespace
 
 std::vector<std::string> convertLeftJournals(const ShellSetup& setup) {
-  // The crash handling ends this run's own journal once it has saved a list;
-  // a journal it converts is never this run's.
-  ListJournal own = std::move(runJournal());
   std::vector<std::string> notices;
   for (int k : journalNumbers(setup.driveDirectory)) {
     if (std::optional<std::string> notice =
@@ -150,7 +147,6 @@ std::vector<std::string> convertLeftJournals(const ShellSetup& setup) {
       notices.push_back(std::move(*notice));
     }
   }
-  runJournal() = std::move(own);
   return notices;
 }
 

@@ -195,7 +195,7 @@ void awaitOrphans() {
 [[noreturn]] void supervise(pid_t child, const SupervisorHandling& handling) {
   const int status = waitForProgram(child, kStopGrace);
   programPid = 0;
-  takeJournalFromProgram();
+  ListJournal journal = takeJournalFromProgram();
   if (WIFSIGNALED(status)) awaitOrphans();
   stopWakeUps();
   if (WIFSIGNALED(status) && terminalModesKept) {
@@ -212,9 +212,9 @@ void awaitOrphans() {
     if (next == AfterProgram::CrashWithTerminal) {
       int code = shared->failureCode.load();
       if (WIFSIGNALED(status)) code = failureCodeForSignal(WTERMSIG(status));
-      exitStatus = handling.crashWithTerminal(ws, code);
+      exitStatus = handling.crashWithTerminal(ws, code, journal);
     } else {
-      exitStatus = handling.saveWithoutTerminal(ws);
+      exitStatus = handling.saveWithoutTerminal(ws, journal);
     }
   }
   std::exit(exitStatus);

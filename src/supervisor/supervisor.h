@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "journal/list_journal.h"
 #include "supervisor/restart.h"
 #include "workspace/workspace.h"
 
@@ -30,11 +31,13 @@ inline constexpr int kExitRestart = 5;          // a fresh instance is to take i
 // What the supervisor does with the list when the program could not.
 struct SupervisorHandling {
   // The crash handling with the terminal, ending in a restart; the code is
-  // the one to show. Returns the exit status.
-  std::function<int(Workspace& ws, int code)> crashWithTerminal;
-  // The crash handling's saving steps without a terminal. Returns the exit
+  // the one to show, the journal the one the program handed over (inactive
+  // when it handed none), for the crash handling to end. Returns the exit
   // status.
-  std::function<int(Workspace& ws)> saveWithoutTerminal;
+  std::function<int(Workspace& ws, int code, ListJournal& journal)> crashWithTerminal;
+  // The crash handling's saving steps without a terminal, the journal as
+  // above. Returns the exit status.
+  std::function<int(Workspace& ws, ListJournal& journal)> saveWithoutTerminal;
   // The restart the program asked for, with the failed starts it counted:
   // replaces the supervisor by a fresh instance. Returns the exit status
   // when it cannot.

@@ -74,17 +74,16 @@ std::optional<Values> listInFile(const SimulatedDisk& disk, const std::string& n
 struct ProgramOnDisk {
   explicit ProgramOnDisk(SimulatedDisk& disk) : disk_(disk) {
     run = std::make_unique<ProgramRun>(kSetup);
-    run->screens.crashTrap = [](Console& c, Workspace& w, const Failure& failure) {
-      handleCrash(c, w, failure.code);
+    run->screens.crashTrap = [this](Console& c, Workspace& w, const Failure& failure) {
+      handleCrash(c, w, failure.code, {}, EmptyList::Save, &journal);
     };
     run->screens.offerRestore = offerRestore;
     run->screens.editMenu = [](Console&, Workspace&) { throw Failure{kIllegalFunctionCall}; };
     run->screens.saveFile = saveFile;
     run->console.setBeforeFrame([this] {
-      if (run->ws.dataCount > 0 || runJournal().written())
-        runJournal().commit(run->ws.listRecord());
+      if (run->ws.dataCount > 0 || journal.written()) journal.commit(run->ws.listRecord());
       if (!disk_.powerCut()) {
-        committed = committed || runJournal().written();
+        committed = committed || journal.written();
         framesShown = run->device.frames.size() + 1;
         if (run->ws.dataCount > 0) listsShown.push_back(valuesOf(run->ws.listRecord()));
       }
@@ -94,7 +93,7 @@ struct ProgramOnDisk {
   // emergency files, then this run takes its own.
   void startUp() {
     convertLeftJournals(kSetup);
-    runJournal() = ListJournal::claim(kDrive);
+    journal = ListJournal::claim(kDrive);
   }
   // Runs from the start menu until the keys run out or the program ends.
   void runUntilTheEnd() {
@@ -121,6 +120,9 @@ struct ProgramOnDisk {
   }
 
   std::unique_ptr<ProgramRun> run;
+  // This run's journal: committed before each frame, ended by the crash
+  // handling.
+  ListJournal journal;
   std::vector<Values> listsShown;
   std::size_t framesShown = 0;
   // Whether a commit of the journal had reached the disk.
@@ -132,15 +134,16 @@ struct ProgramOnDisk {
 
 // The next start on what the disk holds: the conversion of left journals,
 // then the reload offer answered "y"; the list it gives back (empty when it
-// offers none). The disk must hold no descriptor of the run before.
-Values listAtTheNextStart(SimulatedDisk& disk) {
-  runJournal().leave();
+// offers none). The disk must hold no descriptor of the run before, whose
+// journal is let go first as its ended process would.
+Values listAtTheNextStart(SimulatedDisk& disk, ProgramOnDisk& before) {
+  before.journal.leave();
   EXPECT_EQ(disk.openHandles(), 0) << "a descriptor outlived its run";
   ProgramOnDisk next(disk);
   next.startUp();
   next.run->device.key('1').type("y");
   next.runUntilTheEnd();
-  runJournal().leave();
+  next.journal.leave();
   return valuesOf(next.run->ws.listRecord());
 }
 
@@ -182,13 +185,13 @@ std::optional<std::string> fileNamedOnScreen(const ProgramOnDisk& program) {
 // or the screen named the file that holds it. Only a power loss before any
 // commit of the journal reached the disk (or with no journal to be had) may
 // take the list with it.
-void expectTheListBack(SimulatedDisk& disk, const ProgramOnDisk& program,
+void expectTheListBack(SimulatedDisk& disk, ProgramOnDisk& program,
                        const std::optional<Values>& onItsWay, bool powerLost) {
   const std::optional<Values> last = program.lastShown();
   const std::optional<std::string> named = fileNamedOnScreen(program);
   const std::optional<Values> inNamedFile =
       named ? listInFile(disk, *named) : std::optional<Values>();
-  const Values offered = listAtTheNextStart(disk);
+  const Values offered = listAtTheNextStart(disk, program);
   const auto isWanted = [&](const std::optional<Values>& list) {
     return list && ((last && *list == *last) || (onItsWay && *list == *onItsWay));
   };
@@ -226,7 +229,6 @@ struct CrashRun {
       disk.flushEverything();
     }
   }
-  ~CrashRun() { runJournal().leave(); }
   void act() {
     program.startUp();
     program.run->device.key('1');
@@ -282,7 +284,6 @@ struct JournalRun {
       for (int i = 1; i <= ws.dataCount; ++i) ws.DataList[static_cast<std::size_t>(i)] *= 2;
     };
   }
-  ~JournalRun() { runJournal().leave(); }
   void act() {
     program.startUp();
     program.run->device.key('1');
@@ -322,7 +323,6 @@ struct SaveThenGoneRun {
     disk.makeDirectory(kDrive);
     disk.onCut = [this] { onItsWay = valuesOf(program.run->ws.listRecord()); };
   }
-  ~SaveThenGoneRun() { runJournal().leave(); }
   void act() {
     program.startUp();
     program.run->device.key('1');
@@ -350,7 +350,7 @@ struct SaveThenGoneRun {
       EXPECT_EQ(inFile, kTyped) << "a save shown ready outlasts the power";
     }
     if (saved && inFile == kTyped) {
-      const Values offered = listAtTheNextStart(disk);
+      const Values offered = listAtTheNextStart(disk, program);
       EXPECT_TRUE(offered.empty() || offered == kTyped) << ::testing::PrintToString(offered);
       return;
     }
@@ -389,7 +389,6 @@ struct LeftJournalRun {
     if (convertedBefore) convertLeftJournals(kSetup);
     disk.flushEverything();
   }
-  ~LeftJournalRun() { runJournal().leave(); }
   void act() {
     program.startUp();
     program.run->device.key('1').type("y");
@@ -413,7 +412,7 @@ struct LeftJournalRun {
       EXPECT_EQ(listInFile(disk, emergencyFileName(1)), kTyped) << "the emergency file stays whole";
       return;
     }
-    if (listAtTheNextStart(disk) == kTyped) return;
+    if (listAtTheNextStart(disk, program) == kTyped) return;
     EXPECT_TRUE(listOnTheDisk(disk, program.crashShown())) << "the list is gone from the disk";
   }
 

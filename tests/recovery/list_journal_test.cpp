@@ -337,11 +337,11 @@ TEST(LeftJournals, AKilledProgramsJournalBecomesAnEmergencyFileThatTheOfferLoads
 
   // This run has claimed its own journal by then; converting the other one
   // must not end it.
-  runJournal() = ListJournal::claim(run.dir.path());
+  ListJournal own = ListJournal::claim(run.dir.path());
   convertLeftJournals(run.console.shellSetup());
   EXPECT_FALSE(std::filesystem::exists(journal));
-  EXPECT_TRUE(runJournal().active() && std::filesystem::exists(runJournal().path()));
-  runJournal().remove();
+  EXPECT_TRUE(own.active() && std::filesystem::exists(own.path()));
+  own.remove();
   ListRecord saved = run.storedList("TMir 1.TMF");
   RandomAccessFile file(run.path("TMir 1.TMF"), kDataRecordLength, RecordAccess::Read);
   EXPECT_EQ(file.readText(1), kFileHeader);
