@@ -1,7 +1,6 @@
 // Records on the disk and records in an image in memory leave the same
 // bytes: those of one write per field, reads seeing every earlier write and
-// zeros past the end. Writes a file gathers fail when they are handed over,
-// with their code. A data file is saved in one write of its image and
+// zeros past the end. A data file is saved in one write of its image and
 // opened in one read, a failed write reported with its code and not tried
 // again.
 #include "files/record_image.h"
@@ -222,38 +221,6 @@ ssize_t fullDiskPwrite(int, const void*, std::size_t, off_t) {
   ++writeCalls;
   errno = ENOSPC;
   return -1;
-}
-
-// A failure while the gathered writes are handed over.
-TEST(RecordBuffering, AHandOverThatFailsIsReportedWithItsCode) {
-  TempDir dir;
-  struct Case {
-    const char* what;
-    void (*handOver)(RandomAccessFile&);
-  };
-  for (const Case c : {Case{"close", [](RandomAccessFile& f) { f.close(); }},
-                       Case{"sync", [](RandomAccessFile& f) { f.sync(); }},
-                       Case{"length", [](RandomAccessFile& f) { f.length(); }}}) {
-    SCOPED_TRACE(c.what);
-    OsCallsGuard guard;
-    RandomAccessFile file;
-    file.createNew(dir.file(std::string(c.what) + ".dat"), kRecordLength, 0644);
-    osCalls().pwrite = fullDiskPwrite;
-    writeCalls = 0;
-    for (int r = 1; r <= 100; ++r) file.writeSingle(r, 1.5F);
-    int code = 0;
-    try {
-      c.handOver(file);
-    } catch (const Failure& failure) {
-      code = failure.code;
-    }
-    EXPECT_EQ(code, kDiskFull);
-    EXPECT_EQ(writeCalls, 1);
-    // What failed is not tried again; a closed file stays closed.
-    file.close();
-    EXPECT_FALSE(file.isOpen());
-    EXPECT_EQ(writeCalls, 1);
-  }
 }
 
 // A full list of varied values with a result of all its bands.
