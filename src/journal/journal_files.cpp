@@ -9,6 +9,7 @@
 
 #include "journal/list_journal.h"
 #include "system/file_replacement.h"
+#include "system/interrupted_retry.h"
 #include "system/os_calls.h"
 
 namespace tallimor {
@@ -30,11 +31,10 @@ int journalNumber(const std::string& name) {
 }
 
 int openJournalFile(const std::string& path, int extraFlags) {
-  int fd = -1;
-  do {
-    fd = osCalls().open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | extraFlags,
-                        0600);
-  } while (fd < 0 && errno == EINTR);
+  const int fd = retryInterrupted([&] {
+    return osCalls().open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | extraFlags,
+                          0600);
+  });
   if (fd < 0) return -1;
   struct stat info {};
   if (osCalls().fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -46,10 +46,7 @@ int openJournalFile(const std::string& path, int extraFlags) {
 }
 
 JournalLock lockJournal(int fd, const std::string& path, struct stat& info) {
-  int locked = -1;
-  do {
-    locked = osCalls().flock(fd, LOCK_EX | LOCK_NB);
-  } while (locked != 0 && errno == EINTR);
+  const int locked = retryInterrupted([&] { return osCalls().flock(fd, LOCK_EX | LOCK_NB); });
   if (locked != 0) return errno == EWOULDBLOCK ? JournalLock::InUse : JournalLock::Unsupported;
   struct stat named {};
   if (osCalls().fstat(fd, &info) != 0 || osCalls().stat(path.c_str(), &named) != 0 ||
@@ -63,9 +60,9 @@ std::vector<unsigned char> readUpTo(int fd, std::size_t size) {
   std::vector<unsigned char> bytes(size);
   std::size_t got = 0;
   while (got < size) {
-    const ssize_t read =
-        osCalls().pread(fd, bytes.data() + got, size - got, static_cast<off_t>(got));
-    if (read < 0 && errno == EINTR) continue;
+    const ssize_t read = retryInterrupted([&] {
+      return osCalls().pread(fd, bytes.data() + got, size - got, static_cast<off_t>(got));
+    });
     if (read <= 0) break;
     got += static_cast<std::size_t>(read);
   }

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "journal/list_journal.h"
+#include "system/interrupted_retry.h"
 
 namespace tallimor {
 namespace {
@@ -58,8 +59,7 @@ void handJournalToSupervisor(int fd, const std::string& path) {
   rights->cmsg_type = SCM_RIGHTS;
   rights->cmsg_len = CMSG_LEN(sizeof(int));
   std::memcpy(CMSG_DATA(rights), &fd, sizeof(int));
-  while (sendmsg(handover[1], &message.header, MSG_NOSIGNAL) < 0 && errno == EINTR) {
-  }
+  retryInterrupted([&] { return sendmsg(handover[1], &message.header, MSG_NOSIGNAL); });
   // One journal a run: the end is of no more use.
   closeEnd(handover[1]);
 }
@@ -68,10 +68,8 @@ ListJournal takeJournalFromProgram() {
   if (handover[0] < 0) return {};
   char path[kPathLimit];
   HandoverMessage message(path, sizeof path);
-  ssize_t got = -1;
-  do {
-    got = recvmsg(handover[0], &message.header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC);
-  } while (got < 0 && errno == EINTR);
+  const ssize_t got = retryInterrupted(
+      [&] { return recvmsg(handover[0], &message.header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC); });
   closeEnd(handover[0]);
   const cmsghdr* rights = got >= 0 ? CMSG_FIRSTHDR(&message.header) : nullptr;
   if (rights == nullptr || rights->cmsg_level != SOL_SOCKET || rights->cmsg_type != SCM_RIGHTS) {

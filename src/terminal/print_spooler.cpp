@@ -19,6 +19,7 @@
 #include "console/diagnostic_log.h"
 #include "console/failure.h"
 #include "system/close_on_exec_pipe.h"
+#include "system/interrupted_retry.h"
 #include "system/os_calls.h"
 #include "terminal/pdf_printout.h"
 #include "terminal/program_start.h"
@@ -84,11 +85,10 @@ void tellUnreachable(const std::string& destination, int error) {
 int openPrinterFile(const std::string& path) {
   constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   for (;;) {
-    int fd = osCalls().open(path.c_str(), kFlags, 0);
-    if (fd < 0 && errno == EINTR) continue;
+    int fd = retryInterrupted([&] { return osCalls().open(path.c_str(), kFlags, 0); });
     if (fd >= 0 || errno != ENOENT) return fd;
-    fd = osCalls().open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666);
-    if (fd < 0 && errno == EINTR) continue;
+    fd = retryInterrupted(
+        [&] { return osCalls().open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0666); });
     if (fd >= 0 || errno != EEXIST) return fd;
     // Made by someone else meanwhile, or a link to nowhere.
     struct stat info {};
@@ -225,12 +225,12 @@ int PrintSpooler::writeAll(std::string_view bytes) {
   SigpipeIgnored sigpipe;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs_);
   while (!bytes.empty()) {
-    const ssize_t written = osCalls().write(fd_, bytes.data(), bytes.size());
+    const ssize_t written =
+        retryInterrupted([&] { return osCalls().write(fd_, bytes.data(), bytes.size()); });
     if (written >= 0) {
       bytes.remove_prefix(static_cast<std::size_t>(written));
       continue;
     }
-    if (errno == EINTR) continue;
     if (errno == EAGAIN || errno == EWOULDBLOCK) {
       // lp (or the FIFO's reader, or the device) has not taken what it was
       // given yet.

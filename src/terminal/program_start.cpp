@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "system/close_on_exec_pipe.h"
+#include "system/interrupted_retry.h"
 
 namespace tallimor {
 
@@ -42,10 +43,7 @@ pid_t startProgram(const std::vector<std::string>& args, ProgramLookup lookup,
   }
   // The report pipe closes on a successful exec; a failed one writes errno.
   int error = 0;
-  ssize_t got;
-  do {
-    got = read(report[0], &error, sizeof error);
-  } while (got < 0 && errno == EINTR);
+  const ssize_t got = retryInterrupted([&] { return read(report[0], &error, sizeof error); });
   close(report[0]);
   if (got != 0) {
     waitForChild(child);

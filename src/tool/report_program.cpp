@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "console/helper_program.h"
+#include "system/interrupted_retry.h"
 #include "tool/tool_error.h"
 
 namespace tallimor {
@@ -29,9 +30,8 @@ int runReportProgram(const std::vector<std::string>& args) {
     throw ToolError{"report: cannot start " + program + ": " + std::strerror(spawned)};
   }
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR)
-      throw ToolError{"report: lost the report program: " + std::string(std::strerror(errno))};
+  if (retryInterrupted([&] { return ::waitpid(child, &status, 0); }) < 0) {
+    throw ToolError{"report: lost the report program: " + std::string(std::strerror(errno))};
   }
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   throw ToolError{"report: " + program + " ended by signal " + std::to_string(WTERMSIG(status))};

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "console/failure.h"
+#include "system/interrupted_retry.h"
 #include "system/os_calls.h"
 #include "tool/divide_option.h"
 #include "tool/list_reports.h"
@@ -127,8 +128,8 @@ std::vector<float> readValues(int fd, const std::string& name, const ImportOptio
   ValueImport import(name, options);
   std::vector<char> buffer(65536);
   for (;;) {
-    const ssize_t got = osCalls().read(fd, buffer.data(), buffer.size());
-    if (got < 0 && errno == EINTR) continue;
+    const ssize_t got =
+        retryInterrupted([&] { return osCalls().read(fd, buffer.data(), buffer.size()); });
     if (got < 0) throw fileError(name, "read", std::strerror(errno));
     if (got == 0) {
       std::vector<float> values = import.finish();
@@ -143,9 +144,8 @@ std::vector<float> readValues(int fd, const std::string& name, const ImportOptio
 std::vector<float> importInput(const std::string& input, const Request& request, ToolRun& run) {
   const ImportOptions options{request.column, request.decimalComma, request.skipEmpty};
   if (input == "-") return readValues(STDIN_FILENO, "standard input", options, run);
-  int fd = -1;
-  while ((fd = osCalls().open(input.c_str(), O_RDONLY | O_CLOEXEC, 0)) < 0 && errno == EINTR) {
-  }
+  const int fd =
+      retryInterrupted([&] { return osCalls().open(input.c_str(), O_RDONLY | O_CLOEXEC, 0); });
   if (fd < 0) throw fileError(input, "open", std::strerror(errno));
   try {
     std::vector<float> values = readValues(fd, input, options, run);
