@@ -125,6 +125,20 @@ inline int memoryFsync(int fd) { return fileOf(fd) != nullptr ? 0 : -1; }
 inline int memoryFlock(int fd, int) { return fileOf(fd) != nullptr ? 0 : -1; }
 inline int memoryFcntl(int fd, int, int) { return fileOf(fd) != nullptr ? 0 : -1; }
 
+// The space reservations (nothing to set aside in memory) and ftruncate(2).
+inline int memoryReserve(int fd, off_t, off_t) { return fileOf(fd) != nullptr ? 0 : -1; }
+inline int memoryAllocate(int fd, off_t, off_t) { return fileOf(fd) != nullptr ? 0 : EBADF; }
+inline int memoryFtruncate(int fd, off_t length) {
+  Bytes* bytes = fileOf(fd);
+  if (bytes == nullptr) return -1;
+  if (length < 0) {
+    errno = EINVAL;
+    return -1;
+  }
+  bytes->resize(static_cast<std::size_t>(length));
+  return 0;
+}
+
 // rename(2) on the memory disk.
 inline int memoryRename(const char* from, const char* to) {
   MemoryDisk& disk = memoryDisk();
@@ -174,6 +188,9 @@ inline void useMemoryDisk(const std::string& path, const unsigned char* data, st
   calls.fdatasync = memoryFsync;
   calls.flock = memoryFlock;
   calls.fcntl = memoryFcntl;
+  calls.reserveKeepingLength = memoryReserve;
+  calls.allocate = memoryAllocate;
+  calls.ftruncate = memoryFtruncate;
   calls.rename = memoryRename;
   calls.unlink = memoryUnlink;
   calls.close = memoryClose;
