@@ -215,9 +215,9 @@ TEST_F(PowerLossE2eTest, TheTypedListComesBackAfterEveryProcessIsKilled) {
 }
 
 TEST_F(PowerLossE2eTest, AnArrangedListComesBackArrangedAfterEveryProcessIsKilled) {
-  // It waits for a line a pause shows: half the program's timings keep it
+  // It waits for a line a pause shows: a quarter of the program's timings keeps it
   // there long enough for every poll of a loaded machine.
-  terminal->setTimeScale("0.5");
+  terminal->setTimeScale("0.25");
   ASSERT_NO_FATAL_FAILURE(startAndType());
   enterLine("edit");
   ASSERT_TRUE(terminal->waitForText(" 2. Arrage"));

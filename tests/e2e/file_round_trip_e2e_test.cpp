@@ -14,9 +14,9 @@ namespace {
 using FileRoundTripE2eTest = ProgramTest;
 
 TEST_F(FileRoundTripE2eTest, SaveNewAndOpenBringTheListBack) {
-  // It waits for a line a pause shows: half the program's timings keep it
+  // It waits for a line a pause shows: a quarter of the program's timings keeps it
   // there long enough for every poll of a loaded machine.
-  terminal->setTimeScale("0.5");
+  terminal->setTimeScale("0.25");
   startProgram();
   ASSERT_NO_FATAL_FAILURE(reachMainScreen());
   for (const char* value : {"12.5", "-3", "1e5"}) enterLine(value);

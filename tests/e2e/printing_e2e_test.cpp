@@ -65,9 +65,9 @@ void setOptionsAndPrint(TmuxTerminal& terminal, const std::vector<std::string>& 
 }
 
 TEST_F(PrintingE2eTest, ThePrintoutIsAppendedToTheFileNamed) {
-  // It waits for a line a pause shows: half the program's timings keep it
+  // It waits for a line a pause shows: a quarter of the program's timings keeps it
   // there long enough for every poll of a loaded machine.
-  terminal->setTimeScale("0.5");
+  terminal->setTimeScale("0.25");
   terminal->start("TALLIMOR_PRINTER=file:printout.prn exec '" + kProgram + "'");
   ASSERT_NO_FATAL_FAILURE(reachMainScreen());
   for (const char* value : {"12.5", "-1", "2", "100"}) enterLine(value);
@@ -112,9 +112,9 @@ TEST_F(PrintingE2eTest, ThePrintoutIsAppendedToTheFileNamed) {
 }
 
 TEST_F(PrintingE2eTest, WithoutLpThePrinterIsUnavailable) {
-  // It waits for a line a pause shows: half the program's timings keep it
+  // It waits for a line a pause shows: a quarter of the program's timings keeps it
   // there long enough for every poll of a loaded machine.
-  terminal->setTimeScale("0.5");
+  terminal->setTimeScale("0.25");
   // No lp to be found: the default printer cannot be reached.
   terminal->start("PATH=/nonexistent exec '" + kProgram + "'");
   ASSERT_NO_FATAL_FAILURE(reachMainScreen());
@@ -155,9 +155,9 @@ TEST_F(PrintingE2eTest, AStopWhileLpHoldsTheJobUpEndsLpAndSavesTheListAtOnce) {
     SCOPED_TRACE(hangUp ? "the terminal closed" : "a request to stop");
     terminal = std::make_unique<TmuxTerminal>();
     const std::string here = terminal->directory();
-    // It waits for a line a pause shows: half the program's timings keep it
+    // It waits for a line a pause shows: a quarter of the program's timings keeps it
     // there long enough for every poll of a loaded machine.
-    terminal->setTimeScale("0.5");
+    terminal->setTimeScale("0.25");
     // An lp that takes the job and never ends.
     terminal->writeFile("lp", "#!/bin/sh\necho $$ > lp.pid\ncat > /dev/null\nexec sleep 60\n",
                         true);
