@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -51,18 +52,30 @@ bool exists(const std::string& path) {
 }
 
 // The name in the directory equal to component but for case, the first in
-// byte order when several are; nothing when there is none.
+// byte order when several are; nothing when there is none. A directory that
+// is missing, is none or may not be listed holds no name to find; one the
+// disk fails to read fails with a device I/O error, as the name it could
+// not read may be the very file meant (taking it for missing would make a
+// new, empty file beside it).
 std::optional<std::string> findIgnoringCase(const std::string& directory,
                                             std::string_view component) {
   DirectoryStream dir(osCalls().opendir(directory.c_str()));
-  if (!dir) return std::nullopt;
+  if (!dir) {
+    const int err = errno;
+    if (err == ENOENT || err == ENOTDIR || err == EACCES || err == EPERM) return std::nullopt;
+    throw Failure(kDeviceIoError, err, directory);
+  }
   std::optional<std::string> found;
-  while (const dirent* entry = osCalls().readdir(dir.get())) {
+  for (;;) {
+    errno = 0;
+    const dirent* entry = osCalls().readdir(dir.get());
+    if (entry == nullptr) break;
     const std::string_view name = entry->d_name;
     if (sameNameIgnoringCase(name, component) && (!found || name < *found)) {
       found = std::string(name);
     }
   }
+  if (errno != 0) throw Failure(kDeviceIoError, errno, directory);
   return found;
 }
 

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 
 #include "console/failure.h"
+#include "support/os_calls_guard.h"
 #include "support/temp_dir.h"
 
 namespace tallimor {
@@ -94,6 +96,32 @@ TEST_F(DosPath, ExactNameWinsOverOtherCases) {
   EXPECT_EQ(hostPath("\\BOTH.TMF", drive_.path()), onDrive("BOTH.TMF"));
   // Neither exact: the first in byte order, the same every time.
   EXPECT_EQ(hostPath("\\both.tmf", drive_.path()), onDrive("BOTH.TMF"));
+}
+
+// A directory the disk cannot read is no directory without the name: the
+// typed name may be the very file meant, so the look-up fails instead.
+TEST_F(DosPath, ADirectoryTheDiskCannotReadFailsTheLookUp) {
+  testing::OsCallsGuard guard;
+  osCalls().readdir = [](DIR*) -> dirent* {
+    errno = EIO;
+    return nullptr;
+  };
+  try {
+    hostPath("data\\MARKS.tmf", drive_.path());
+    ADD_FAILURE() << "the look-up went on as if the file were missing";
+  } catch (const Failure& failure) {
+    EXPECT_EQ(failure.code, kDeviceIoError);
+    EXPECT_EQ(failure.error, EIO);
+    EXPECT_EQ(failure.path, onDrive("data"));
+  }
+  // The exact name needs no listing; a directory that may not be listed
+  // holds no other name.
+  EXPECT_EQ(hostPath("data\\marks.TMF", drive_.path()), onDrive("data/marks.TMF"));
+  osCalls().opendir = [](const char*) -> DIR* {
+    errno = EACCES;
+    return nullptr;
+  };
+  EXPECT_EQ(hostPath("data\\MARKS.tmf", drive_.path()), onDrive("data/MARKS.tmf"));
 }
 
 TEST_F(DosPath, NamesTheHostCannotTakeAreBadFileNames) {
