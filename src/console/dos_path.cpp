@@ -1,7 +1,6 @@
 // Mapping typed DOS-style paths onto the host's file system.
 #include "console/dos_path.h"
 
-#include <dirent.h>
 #include <limits.h>
 #include <sys/stat.h>
 
@@ -14,7 +13,7 @@
 #include "console/ascii.h"
 #include "console/code_page.h"
 #include "console/failure.h"
-#include "system/directory_stream.h"
+#include "system/directory_names.h"
 #include "system/os_calls.h"
 
 namespace tallimor {
@@ -59,23 +58,14 @@ bool exists(const std::string& path) {
 // new, empty file beside it).
 std::optional<std::string> findIgnoringCase(const std::string& directory,
                                             std::string_view component) {
-  DirectoryStream dir(osCalls().opendir(directory.c_str()));
-  if (!dir) {
-    const int err = errno;
-    if (err == ENOENT || err == ENOTDIR || err == EACCES || err == EPERM) return std::nullopt;
-    throw Failure(kDeviceIoError, err, directory);
-  }
+  std::vector<std::string> names;
+  const int err = namesInDirectory(directory, names);
+  if (err == ENOENT || err == ENOTDIR || err == EACCES || err == EPERM) return std::nullopt;
+  if (err != 0) throw Failure(kDeviceIoError, err, directory);
   std::optional<std::string> found;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = osCalls().readdir(dir.get());
-    if (entry == nullptr) break;
-    const std::string_view name = entry->d_name;
-    if (sameNameIgnoringCase(name, component) && (!found || name < *found)) {
-      found = std::string(name);
-    }
+  for (std::string& name : names) {
+    if (sameNameIgnoringCase(name, component) && (!found || name < *found)) found = std::move(name);
   }
-  if (errno != 0) throw Failure(kDeviceIoError, errno, directory);
   return found;
 }
 

@@ -2,7 +2,6 @@
 // the next start.
 #include "recovery/left_journals.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,7 +20,7 @@
 #include "journal/list_journal.h"
 #include "recovery/crash_handling.h"
 #include "recovery/headless_device.h"
-#include "system/directory_stream.h"
+#include "system/directory_names.h"
 #include "system/os_calls.h"
 
 namespace tallimor {
@@ -29,11 +28,12 @@ namespace {
 
 // The numbers of the journals in the directory, in order.
 std::vector<int> journalNumbers(const std::string& directory) {
+  std::vector<std::string> names;
+  // A listing cut short still gives the journals it found.
+  namesInDirectory(directory, names);
   std::vector<int> numbers;
-  const DirectoryStream listing(osCalls().opendir(directory.c_str()));
-  if (!listing) return numbers;
-  while (const dirent* entry = osCalls().readdir(listing.get())) {
-    if (const int k = journalNumber(entry->d_name); k > 0) numbers.push_back(k);
+  for (const std::string& name : names) {
+    if (const int k = journalNumber(name); k > 0) numbers.push_back(k);
   }
   std::sort(numbers.begin(), numbers.end());
   return numbers;

@@ -1,7 +1,6 @@
 // The steps of a durable replacement, each through osCalls().
 #include "system/file_replacement.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -13,8 +12,9 @@
 #include <memory>
 #include <string_view>
 #include <utility>
+#include <vector>
 
-#include "system/directory_stream.h"
+#include "system/directory_names.h"
 #include "system/interrupted_retry.h"
 #include "system/os_calls.h"
 #include "system/unnamed_file.h"
@@ -63,12 +63,12 @@ pid_t temporaryOwner(std::string_view name) {
 // process no longer runs), which nobody would ever rename; failing to is no
 // failure.
 void removeStaleTemporaries(const std::string& directory) {
-  DirectoryStream dir(osCalls().opendir(directory.c_str()));
-  if (!dir) return;
-  while (const dirent* entry = osCalls().readdir(dir.get())) {
-    const pid_t owner = temporaryOwner(entry->d_name);
+  std::vector<std::string> names;
+  namesInDirectory(directory, names);
+  for (const std::string& name : names) {
+    const pid_t owner = temporaryOwner(name);
     if (owner <= 0 || owner == getpid() || kill(owner, 0) == 0 || errno != ESRCH) continue;
-    const std::string path = (directory == "/" ? "" : directory) + "/" + entry->d_name;
+    const std::string path = (directory == "/" ? "" : directory) + "/" + name;
     struct stat info {};
     if (osCalls().lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
       osCalls().unlink(path.c_str());

@@ -13,7 +13,7 @@
 #include "console/failure.h"
 #include "files/data_file.h"
 #include "files/record_file.h"
-#include "system/directory_stream.h"
+#include "system/directory_names.h"
 #include "system/file_replacement.h"
 #include "system/os_calls.h"
 #include "tool/tool_command.h"
@@ -112,21 +112,19 @@ constexpr std::string_view kDataFileEnding = ".tmf";
 
 // The data files in the directory, by name without regard to case.
 std::vector<std::string> dataFilesIn(const std::string& directory) {
-  DirectoryStream listing(osCalls().opendir(directory.c_str()));
-  if (!listing) throw fileError(directory, "read the directory", std::strerror(errno));
+  std::vector<std::string> listed;
+  if (const int err = namesInDirectory(directory, listed); err != 0) {
+    throw fileError(directory, "read the directory", std::strerror(err));
+  }
   const std::string prefix = directory.ends_with('/') ? directory : directory + "/";
   std::vector<std::string> names;
-  errno = 0;
-  while (const dirent* entry = osCalls().readdir(listing.get())) {
-    const std::string name = entry->d_name;
+  for (std::string& name : listed) {
     struct stat info {};
     if (name.size() > kDataFileEnding.size() && lowerCase(name).ends_with(kDataFileEnding) &&
         osCalls().stat((prefix + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-      names.push_back(name);
+      names.push_back(std::move(name));
     }
-    errno = 0;
   }
-  if (errno != 0) throw fileError(directory, "read the directory", std::strerror(errno));
   std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
     const std::string lowerA = lowerCase(a);
     const std::string lowerB = lowerCase(b);
