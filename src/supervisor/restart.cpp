@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "system/file_replacement.h"
 #include "system/os_calls.h"
 
 namespace tallimor {
@@ -75,11 +76,9 @@ std::string failedStartsMessage(const FailedStarts& record, const Failure& failu
   if (osCalls().lstat(path.c_str(), &info) != 0 && errno == ENOENT) {
     // The file was to be made: its directory refused it.
     const std::size_t slash = path.find_last_of('/');
-    const std::string directory = slash == 0 ? "/" : path.substr(0, slash);
-    const std::string name = path.substr(slash + 1);
     if (slash != std::string::npos) {
-      return line + "; it could not make \"" + name + "\" in the directory \"" + directory +
-             "\": " + reason + ".";
+      return line + "; it could not make \"" + path.substr(slash + 1) + "\" in the directory \"" +
+             directoryOf(path) + "\": " + reason + ".";
     }
   }
   return line + "; \"" + path + "\": " + reason + ".";
