@@ -16,6 +16,7 @@
 #include <system_error>
 #include <utility>
 
+#include "console/code_page.h"
 #include "console/diagnostic_log.h"
 #include "console/failure.h"
 #include "system/close_on_exec_pipe.h"
@@ -144,7 +145,12 @@ int PrintSpooler::send(std::string_view bytes) {
     const int code = beginJob();
     if (code != 0) return code;
   }
-  const int code = writeAll(bytes);
+  // A file and the spooler get UTF-8, which CUPS's text filter and every
+  // editor read; a pdf: job keeps the console's bytes, which the report
+  // program draws by their code page itself.
+  const int code = writeAll(destination_.kind == PrinterDestination::Kind::Pdf
+                                ? bytes
+                                : std::string_view(utf8FromConsoleText(bytes)));
   if (code != 0) {
     if (lp_ > 0) killLp();
     if (fd_ >= 0) osCalls().close(fd_);

@@ -7,6 +7,8 @@
 //   file:PATH   appended to the file PATH
 //   pdf:PATH    drawn as PDF pages into PATH, replaced whole at the job's end
 // Any other value reaches no printer: every output fails as unavailable.
+// The console's text is in the old PC's code page; lp and a file get it in
+// UTF-8 (ASCII as it is), a pdf: job as it is, drawn by that code page.
 //
 // lp's own output goes to /dev/null, so it never writes over the screen.
 // Failures come back as the console's printer codes: 68 when lp cannot be

@@ -78,6 +78,31 @@ TEST(PrintSpooler, AFileGetsEveryJobAppended) {
   EXPECT_EQ(fileText(path), "before\r\n\r\n 12.5 \r\nsecond\r\n");
 }
 
+// The console's letters beyond ASCII are code page bytes (0x9A is "Ü");
+// the file and lp get them in UTF-8, so a text filter prints the letter
+// shown on the screen, and every ASCII byte as it was.
+TEST(PrintSpooler, AFileAndLpGetTheCodePagesLettersInUtf8) {
+  testing::TempDir dir;
+  const std::string line = "  File : KLASSE \x9A\x81 \xE1 \xF8\r\n";
+  const std::string utf8 = "  File : KLASSE \u00DC\u00FC \u00DF \u00B0\r\n";
+  const std::string ascii = " 12.5 \t-3 ~\r\n";
+  const std::string path = dir.file("printout.prn");
+  {
+    PrintSpooler printer({PrinterDestination::Kind::File, path});
+    EXPECT_EQ(printer.send(line), 0);
+    EXPECT_EQ(printer.send(ascii), 0);
+  }
+  EXPECT_EQ(fileText(path), utf8 + ascii);
+  const std::string lp = fakeLp(dir, "cat > " + dir.path() + "/job.bytes\n");
+  {
+    PrintSpooler printer({PrinterDestination::Kind::Spooler, ""}, lp);
+    EXPECT_EQ(printer.send(line), 0);
+    EXPECT_EQ(printer.send(ascii), 0);
+    EXPECT_EQ(printer.endJob(), 0);
+  }
+  EXPECT_EQ(fileText(dir.file("job.bytes")), utf8 + ascii);
+}
+
 TEST(PrintSpooler, NoPrinterToReachIsUnavailable) {
   testing::TempDir dir;
   PrintSpooler missingDirectory({PrinterDestination::Kind::File, dir.file("none/out.prn")});
