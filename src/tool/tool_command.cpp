@@ -15,6 +15,7 @@
 #include "console/failure.h"
 #include "system/interrupted_retry.h"
 #include "system/os_calls.h"
+#include "tool/combine_lists.h"
 #include "tool/divide_option.h"
 #include "tool/list_reports.h"
 #include "tool/list_summary.h"
@@ -96,6 +97,21 @@ Commands:
       value beyond the single range, more than 10000 values or no value at
       all is refused with its line, its field and the form expected, and
       then no file is written.
+  combine FILE.TMF:WEIGHT... -o FILE.TMF [--drop-lowest]
+      Writes a data file, with no result, whose value i is the weighted mean
+      of value i of each file ("-o -" writes it to standard output). It
+      relies on the files keeping the same order: each must list the same
+      class, pupil by pupil, as typed; Arrange breaks that. Each operand is
+      split at its last colon, so a name may hold colons ("a:b.tmf:2"); a
+      weight is a number above 0 ("0.4", "2"), and the weights are made to
+      sum to 1. --drop-lowest leaves out each position's lowest mark first
+      (of equal lowest marks the one of the largest weight, which leaves the
+      highest mean), the others' weights then summing to 1. The means are
+      computed in double and rounded once to the single stored. Refused,
+      and nothing written: files holding different numbers of values (each
+      named with its count), fewer than two files, a file given twice, an
+      output that is one of the files, and a weight that is empty, 0, below
+      0 or not a finite number.
 
 The median of an even count is the mean of the two middle values; the
 population standard deviation is divided by the count, the sample one by
@@ -207,6 +223,8 @@ void runCommand(const std::vector<std::string>& args, const Request& request, To
     }
   } else if (command == "report") {
     run.status = runReportProgram(args);
+  } else if (command == "combine") {
+    combineFiles(request, run);
   } else {
     // import: every value is checked before anything is written; "-" as the
     // output is standard output, which then gets the data file's bytes.
@@ -235,7 +253,7 @@ ToolRun runTool(const std::vector<std::string>& args) {
       return run;
     }
     if (command != "show" && command != "sum" && command != "export" && command != "import" &&
-        command != "report") {
+        command != "report" && command != "combine") {
       throw usageError(command.starts_with("-") ? "unknown option '" + command + "'"
                                                 : "unknown command '" + command + "'");
     }

@@ -1,5 +1,5 @@
-// The command line of tallimor-tool: its four commands (show, sum, export,
-// import), their options, --help and --version.
+// The command line of tallimor-tool: its commands (show, sum, report,
+// export, import, combine), their options, --help and --version.
 #pragma once
 
 #include <string>

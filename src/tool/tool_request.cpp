@@ -27,6 +27,7 @@ enum OptionCode : int {
   kDecimalCommaCode,
   kSkipEmptyCode,
   kTitleCode,
+  kDropLowestCode,
 };
 
 // The long options of every command, each with the commands that take it.
@@ -36,7 +37,7 @@ struct LongOption {
 };
 
 const LongOption kLongOptions[] = {
-    {{"help", no_argument, nullptr, kHelpCode}, " show sum report export import "},
+    {{"help", no_argument, nullptr, kHelpCode}, " show sum report export import combine "},
     {{"divides", required_argument, nullptr, kDividesCode}, " sum report "},
     {{"settings", required_argument, nullptr, kSettingsCode}, " sum report "},
     {{"csv", no_argument, nullptr, kCsvCode}, " sum export "},
@@ -45,7 +46,8 @@ const LongOption kLongOptions[] = {
     {{"decimal-comma", no_argument, nullptr, kDecimalCommaCode}, " import export "},
     {{"skip-empty", no_argument, nullptr, kSkipEmptyCode}, " import "},
     {{"title", required_argument, nullptr, kTitleCode}, " report "},
-    {{"output", required_argument, nullptr, kOutputLong}, " import report "},
+    {{"drop-lowest", no_argument, nullptr, kDropLowestCode}, " combine "},
+    {{"output", required_argument, nullptr, kOutputLong}, " import report combine "},
 };
 
 // The arguments of one command read by getopt_long, in their order: "-" in
@@ -57,7 +59,7 @@ class Arguments {
  public:
   Arguments(std::string command, const std::vector<std::string>& args)
       : command_(std::move(command)), args_(args) {
-    const bool writesFile = command_ == "import" || command_ == "report";
+    const bool writesFile = command_ == "import" || command_ == "report" || command_ == "combine";
     shortOptions_ = writesFile ? "-:ho:" : "-:h";
     for (const LongOption& option : kLongOptions) {
       if (option.commands.find(" " + command_ + " ") != std::string_view::npos) {
@@ -145,8 +147,9 @@ class Arguments {
 Request readRequest(const std::string& command, const std::vector<std::string>& args) {
   Arguments arguments(command, args);
   Request request;
-  // Several data files may be summed or drawn at once, under the same divides.
-  const bool summing = command == "sum" || command == "report";
+  // Several data files may be summed or drawn at once, under the same
+  // divides, or combined.
+  const bool summing = command == "sum" || command == "report" || command == "combine";
   const auto operand = [&](const std::string& arg) {
     if (!request.files.empty() && !summing) {
       throw arguments.error("unexpected argument '" + arg + "'");
@@ -191,6 +194,9 @@ Request readRequest(const std::string& command, const std::vector<std::string>& 
       case kTitleCode:
         once(request.title, code, value);
         break;
+      case kDropLowestCode:
+        request.dropLowest = true;
+        break;
       default:
         once(request.output, kOutputCode, value);
         break;  // -o and --output
@@ -201,7 +207,9 @@ Request readRequest(const std::string& command, const std::vector<std::string>& 
   }
   if (request.help) return request;
   if (request.files.empty()) {
-    throw arguments.error(command == "import" ? "missing INPUT" : "missing FILE.TMF");
+    throw arguments.error(command == "import"    ? "missing INPUT"
+                          : command == "combine" ? "missing FILE:WEIGHT"
+                                                 : "missing FILE.TMF");
   }
   for (const std::string& file : request.files) {
     if (file.empty()) throw arguments.error("an empty file name");
@@ -209,8 +217,8 @@ Request readRequest(const std::string& command, const std::vector<std::string>& 
   if (request.divides && request.settings) {
     throw arguments.error("--divides and --settings cannot be used together");
   }
-  if ((command == "import" || command == "report") && !request.output) {
-    throw arguments.error(command == "import" ? "missing -o FILE.TMF" : "missing -o OUT");
+  if ((command == "import" || command == "report" || command == "combine") && !request.output) {
+    throw arguments.error(command == "report" ? "missing -o OUT" : "missing -o FILE.TMF");
   }
   if (request.output && request.output->empty()) throw arguments.error("an empty file name");
   if (request.column && request.column->empty()) throw arguments.error("an empty --column");

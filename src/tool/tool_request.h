@@ -13,7 +13,7 @@
 namespace tallimor {
 
 struct Request {
-  std::vector<std::string> files;  // the operands: one, or several for sum and report
+  std::vector<std::string> files;  // the operands: one, or several for sum, report and combine
   std::optional<std::string> divides;
   std::optional<std::string> settings;
   std::optional<std::string> output;
@@ -23,6 +23,7 @@ struct Request {
   std::optional<std::string> column;  // import: the field of the values
   bool decimalComma = false;          // import and export: "72,5"
   bool skipEmpty = false;             // import: lines of empty cells left out
+  bool dropLowest = false;            // combine: each position's lowest mark left out
   bool help = false;
 };
 
