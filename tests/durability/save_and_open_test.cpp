@@ -108,11 +108,17 @@ struct SaveRun : FileMenuRun {
     return overOld ? bytes == bytesOfList(kOldList) : !bytes || bytes->empty();
   }
   bool newFileThere() const { return disk.bytesOf(onDrive("MARKS.tmf")) == bytesOfList(kNewList); }
-
-  void check(int error) {
+  // Whether the save was told ready; else it was told failed, and an
+  // interrupted call is never the cause.
+  bool toldSaved(int error) const {
     const bool saved = shown(kSaved);
     EXPECT_NE(saved, shown(kFileError)) << "the save is either ready or told failed";
     EXPECT_TRUE(saved || (error != EINTR && error != 0)) << "an interrupted call is made again";
+    return saved;
+  }
+
+  void check(int error) {
+    const bool saved = toldSaved(error);
     if (saved) {
       EXPECT_TRUE(newFileThere());
       EXPECT_EQ(run->ws.fileName, "MARKS.tmf");
@@ -151,6 +157,42 @@ TEST(SaveThroughAPowerLoss, OverAnOldFileThroughANamedTemporary) {
   testing::cutPowerAtEachChange<SaveRun<true, false>>();
 }
 TEST(SaveThroughAPowerLoss, AsANewFile) { testing::cutPowerAtEachChange<SaveRun<false, true>>(); }
+
+// Save over MARKS.tmf in a directory that takes no new name, where the file
+// can only be written in place.
+struct InPlaceSaveRun : SaveRun<true, true> {
+  InPlaceSaveRun() {
+    disk.putFile(onDrive("line.dll"), {});
+    disk.fixNamesIn(kDrive);
+    namesBefore = disk.namesIn(kDrive);
+  }
+  void check(int error) {
+    const bool saved = toldSaved(error);
+    if (saved) {
+      EXPECT_TRUE(newFileThere());
+    } else {
+      // A failure before the write leaves the old file, one after it the
+      // new file that could not be flushed.
+      EXPECT_TRUE(oldFileThere() || newFileThere()) << "never a mix";
+    }
+    EXPECT_EQ(disk.namesIn(kDrive), namesBefore);
+    EXPECT_EQ(disk.openHandles(), 0);
+  }
+  // Written in place, a file cut off while it is written is torn: only the
+  // save told ready is promised.
+  void checkAfterPowerLoss() {
+    if (shown(kSaved)) {
+      EXPECT_TRUE(newFileThere()) << "a save shown ready outlasts the power";
+    }
+  }
+};
+
+TEST(SaveOnAFailingDisk, InPlaceWhereTheDirectoryTakesNoNewFile) {
+  testing::failEachCallInTurn<InPlaceSaveRun>();
+}
+TEST(SaveThroughAPowerLoss, InPlaceWhereTheDirectoryTakesNoNewFile) {
+  testing::cutPowerAtEachChange<InPlaceSaveRun>();
+}
 
 // Open of MARKS.tmf, the held list given up ("n" to saving it first).
 struct OpenRun : FileMenuRun {

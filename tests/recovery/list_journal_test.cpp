@@ -149,6 +149,80 @@ TEST(ListJournal, CommitsOfChangesAndOfWholeListsReadBackAsEachList) {
   }
 }
 
+// Where each write of a commit went, as the call table sees it.
+struct WriteAt {
+  off_t offset;
+  std::size_t size;
+};
+struct WritesSeen {
+  static inline std::vector<WriteAt> writes;
+};
+
+TEST(ListJournal, CommitsThatFillASlotOrDoNotFitItReadBackEachTime) {
+  // The size of a change of one value, and of a whole list of n values.
+  const auto change = journalRecordBytes({JournalRecordKind::Change, 1, 0, 1, 1}, 0);
+  const auto base = [](int n) {
+    return journalRecordBytes({JournalRecordKind::Base, 1, 0, 1, n}, 0);
+  };
+  // A list whose whole record and a run of one-value changes fill a slot to
+  // its last byte.
+  int exact = 2;
+  while ((kJournalSlotBytes - base(exact)) % change != 0) ++exact;
+  ASSERT_LE(exact, kListCapacity);
+  const auto fillingChanges = static_cast<int>((kJournalSlotBytes - base(exact)) / change);
+
+  struct Case {
+    ListRecord list;
+    bool grows;  // a value typed each time, or one value amended each time
+    const char* what;
+  };
+  const Case cases[] = {
+      {listOf({1}), true, "a value typed before each frame"},
+      {listOf(std::vector<float>(static_cast<std::size_t>(exact), 1.0F)), false,
+       "amends whose last one fills the slot exactly"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    testing::OsCallsGuard guard;
+    osCalls().fdatasync = [](int) { return 0; };
+    ListJournal journal = ListJournal::claim(dir.path());
+    ListRecord list = c.list;
+    journal.commit(list);
+    osCalls().pwrite = [](int fd, const void* data, std::size_t size, off_t offset) {
+      WritesSeen::writes.push_back({offset, size});
+      return realOsCalls().pwrite(fd, data, size, offset);
+    };
+    // Two slots filled and then some: each commit must read back as its list.
+    for (int k = 1; k <= 1500; ++k) {
+      const std::string what = std::string(c.what) + ", commit " + std::to_string(k + 1);
+      if (c.grows) {
+        list.DataList[static_cast<std::size_t>(++list.dataCount)] = static_cast<float>(k);
+      } else {
+        list.DataList[static_cast<std::size_t>(k % exact + 1)] = static_cast<float>(k) + 0.5F;
+      }
+      WritesSeen::writes.clear();
+      journal.commit(list);
+      ASSERT_EQ(WritesSeen::writes.size(), 1U) << what;
+      const WriteAt written = WritesSeen::writes.front();
+      const off_t end = written.offset + static_cast<off_t>(written.size);
+      const int slot = written.offset < journalSlotOffset(1) ? 0 : 1;
+      EXPECT_LE(end, journalSlotOffset(slot + 1)) << what << ": a record stays inside its slot";
+      if (!c.grows && k == fillingChanges) {
+        EXPECT_EQ(end, journalSlotOffset(1))
+            << what << ": the change that just fits ends the first slot";
+      }
+      if (!c.grows && k == fillingChanges + 1) {
+        EXPECT_EQ(written.offset, journalSlotOffset(1))
+            << what << ": the change after it moves the list to the other slot";
+      }
+      const std::optional<ListRecord> stored = listInFile(journal.path());
+      ASSERT_TRUE(stored.has_value()) << what;
+      expectSameList(*stored, list, what);
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+}
+
 // The bytes and the flushes of each commit, as the call table sees them.
 struct WriteCount {
   static inline std::size_t bytes = 0;

@@ -137,6 +137,12 @@ int SimulatedDisk::parentOf(const std::string& path, std::string& name) const {
   return node;
 }
 
+int SimulatedDisk::changingParentOf(const std::string& path, std::string& name) const {
+  const int parent = parentOf(path, name);
+  if (parent >= 0 && nodes_.at(parent).namesFixed) return failWith(EACCES);
+  return parent;
+}
+
 std::string SimulatedDisk::pathOf(int fd) const {
   const auto found = handles_.find(fd);
   return found == handles_.end() ? std::string() : found->second.path;
@@ -181,6 +187,12 @@ void SimulatedDisk::putFile(const std::string& path, const DiskBytes& bytes) {
 void SimulatedDisk::putFifo(const std::string& path) {
   putFile(path, {});
   nodes_.at(nodeAt(path)).fifo = true;
+}
+
+void SimulatedDisk::fixNamesIn(const std::string& directory) {
+  const int node = nodeAt(directory);
+  if (node < 0 || !nodes_.at(node).directory) throw std::logic_error("no directory " + directory);
+  nodes_.at(node).namesFixed = true;
 }
 
 void SimulatedDisk::flushEverything() {
@@ -308,6 +320,7 @@ int SimulatedDisk::simOpen(const char* path, int flags, mode_t mode) {
     if (directory < 0) return -1;
     if (!disk.nodes_.at(directory).directory) return failWith(ENOTDIR);
     if (!disk.unnamedFiles) return failWith(EOPNOTSUPP);
+    if (disk.nodes_.at(directory).namesFixed) return failWith(EACCES);
     node = disk.newNode(false);
     disk.nodes_.at(node).mode = mode & 07777;
   } else {
@@ -317,7 +330,7 @@ int SimulatedDisk::simOpen(const char* path, int flags, mode_t mode) {
     if (node < 0) {
       if ((flags & O_CREAT) == 0) return -1;
       std::string name;
-      const int parent = disk.parentOf(path, name);
+      const int parent = disk.changingParentOf(path, name);
       if (parent < 0) return -1;
       node = disk.newNode(false);
       disk.nodes_.at(node).mode = mode & 07777;
@@ -521,7 +534,7 @@ int SimulatedDisk::simMkdir(const char* path, mode_t mode) {
   SimulatedDisk& disk = current();
   if (!disk.enter("mkdir", true, path)) return -1;
   std::string name;
-  const int parent = disk.parentOf(path, name);
+  const int parent = disk.changingParentOf(path, name);
   if (parent < 0) return -1;
   if (disk.nodes_.at(parent).entries.count(name) != 0) return failWith(EEXIST);
   const int made = disk.newNode(true);
@@ -582,7 +595,7 @@ int SimulatedDisk::simLinkat(int fromDirectory, const char* from, int toDirector
   }
   if (disk.nodes_.at(node).directory) return failWith(EPERM);
   std::string name;
-  const int parent = disk.parentOf(to, name);
+  const int parent = disk.changingParentOf(to, name);
   if (parent < 0) return -1;
   if (disk.nodes_.at(parent).entries.count(name) != 0) return failWith(EEXIST);
   disk.nodes_.at(parent).entries[name] = node;
@@ -594,11 +607,11 @@ int SimulatedDisk::simRename(const char* from, const char* to) {
   if (!disk.enter("rename", true, std::string(from) + " -> " + to)) return -1;
   std::string fromName;
   std::string toName;
-  const int fromParent = disk.parentOf(from, fromName);
+  const int fromParent = disk.changingParentOf(from, fromName);
   if (fromParent < 0) return -1;
   const auto moved = disk.nodes_.at(fromParent).entries.find(fromName);
   if (moved == disk.nodes_.at(fromParent).entries.end()) return failWith(ENOENT);
-  const int toParent = disk.parentOf(to, toName);
+  const int toParent = disk.changingParentOf(to, toName);
   if (toParent < 0) return -1;
   const int node = moved->second;
   auto& toEntries = disk.nodes_.at(toParent).entries;
@@ -614,7 +627,7 @@ int SimulatedDisk::simUnlink(const char* path) {
   SimulatedDisk& disk = current();
   if (!disk.enter("unlink", true, path)) return -1;
   std::string name;
-  const int parent = disk.parentOf(path, name);
+  const int parent = disk.changingParentOf(path, name);
   if (parent < 0) return -1;
   auto& entries = disk.nodes_.at(parent).entries;
   const auto found = entries.find(name);

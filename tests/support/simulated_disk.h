@@ -57,6 +57,10 @@ class SimulatedDisk {
   void putFile(const std::string& path, const DiskBytes& bytes);
   // Makes a FIFO, durable at once; opening it for anything fails with ENXIO.
   void putFifo(const std::string& path);
+  // The directory's names can no longer change, as in a directory the user
+  // may not write: making, linking, renaming or removing a name in it fails
+  // with EACCES, while its files can still be written.
+  void fixNamesIn(const std::string& directory);
 
   // Everything written so far reaches the disk, as a clean shutdown leaves
   // it: for files the program made before the trial starts.
@@ -109,6 +113,7 @@ class SimulatedDisk {
   struct Node {
     bool directory = false;
     bool fifo = false;
+    bool namesFixed = false;
     mode_t mode = 0644;
     DiskBytes data;
     DiskBytes durableData;
@@ -136,6 +141,9 @@ class SimulatedDisk {
   int nodeAt(const std::string& path) const;
   // The directory that holds the path's last part (set in name), or -1.
   int parentOf(const std::string& path, std::string& name) const;
+  // The same for a call that changes the name: -1 with EACCES where the
+  // directory's names are fixed.
+  int changingParentOf(const std::string& path, std::string& name) const;
   int newNode(bool directory);
   // The open descriptor, or null with errno EBADF.
   Handle* handle(int fd);
