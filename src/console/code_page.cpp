@@ -67,12 +67,6 @@ std::string utf8FromConsoleText(std::string_view text) {
   return utf8;
 }
 
-namespace {
-
-// The character of the well-formed UTF-8 sequence at the start of the text
-// (of at least 2 bytes, its lead byte 0x80 or above) and its length; nothing
-// when the bytes there are none: a stray or a missing continuation byte, an
-// overlong form, a surrogate or a value beyond U+10FFFF.
 std::optional<std::pair<char32_t, std::size_t>> utf8Character(std::string_view text) {
   const auto lead = static_cast<std::uint8_t>(text[0]);
   std::size_t length = 0;
@@ -101,8 +95,6 @@ std::optional<std::pair<char32_t, std::size_t>> utf8Character(std::string_view t
   }
   return std::pair{character, length};
 }
-
-}  // namespace
 
 std::string consoleTextFromUtf8(std::string_view text) {
   std::string console;

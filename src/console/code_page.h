@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tallimor {
 
@@ -20,6 +21,12 @@ std::optional<std::uint8_t> byteFor(char32_t character);
 
 // Appends the character to the text in UTF-8.
 void appendUtf8(std::string& text, char32_t character);
+
+// The character of the well-formed UTF-8 sequence at the start of the text
+// (of at least 2 bytes, its lead byte 0x80 or above) and its length; nothing
+// when the bytes there are none: a stray or a missing continuation byte, an
+// overlong form, a surrogate or a value beyond U+10FFFF.
+std::optional<std::pair<char32_t, std::size_t>> utf8Character(std::string_view text);
 
 // Console text in UTF-8: bytes below 128 as they are, each other byte as the
 // character it shows as.

@@ -73,6 +73,8 @@ void drawReport(const Request& request, ToolRun& run) {
     run.status = kToolFailed;
     run.err += (run.err.empty() ? "" : "\n") + errorLine(failure);
   }
+  for (const std::string& note : gathered.notes)
+    run.err += (run.err.empty() ? "" : "\n") + noteLine(note);
   std::vector<ReportedList> lists;
   for (const std::string& path : gathered.files) {
     try {

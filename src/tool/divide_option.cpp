@@ -1,7 +1,10 @@
 // Parsing --divides and reading --settings.
 #include "tool/divide_option.h"
 
+#include <cmath>
+
 #include "console/failure.h"
+#include "files/record_file.h"
 #include "tool/tool_error.h"
 #include "tool/tool_files.h"
 #include "tool/value_text.h"
@@ -45,15 +48,60 @@ Divides parseDivides(std::string_view list) {
   }
 }
 
+namespace {
+
+// The record of threshold i in the settings file.
+int thresholdRecord(int i) { return i + 2; }
+
+// The refusal of a record of the settings file: what it holds and why it
+// cannot be used.
+ToolError settingsError(const std::string& path, int record, std::string_view what, float value,
+                        std::string_view why) {
+  return ToolError{path + ": record " + std::to_string(record) + " (" + std::string(what) +
+                   ") holds " + exactValueText(value) + ", " + std::string(why)};
+}
+
+// Reads the records the sum-up reads and checks them as --divides is
+// checked: a count that is not a whole number from 0 to 20, a threshold
+// that is no finite number or one above the threshold before it would give
+// bands that are not true, and is refused.
+Divides checkedSettings(const std::string& path) {
+  RandomAccessFile file(path, kSettingsRecordLength, RecordAccess::Read);
+  const float stored = file.readSingle(1);
+  if (!(stored >= 0 && stored <= static_cast<float>(kMaxThresholds)) ||
+      std::floor(stored) != stored) {
+    throw settingsError(path, 1, "the divide count", stored,
+                        "not a whole number from 0 to " + std::to_string(kMaxThresholds));
+  }
+  Divides divides;
+  divides.count = static_cast<int>(stored);
+  for (int i = 1; i <= divides.count; ++i) {
+    const float threshold = file.readSingle(thresholdRecord(i));
+    const std::string what = "threshold " + std::to_string(i);
+    if (!std::isfinite(threshold)) {
+      throw settingsError(path, thresholdRecord(i), what, threshold, "not a finite number");
+    }
+    const float before = divides.thresholds[static_cast<std::size_t>(i - 1)];
+    if (i > 1 && threshold > before) {
+      throw settingsError(path, thresholdRecord(i), what, threshold,
+                          "greater than threshold " + std::to_string(i - 1) + " (" +
+                              exactValueText(before) + "): thresholds go from high to low");
+    }
+    divides.thresholds[static_cast<std::size_t>(i)] = threshold;
+  }
+  file.close();
+  return divides;
+}
+
+}  // namespace
+
 Divides dividesFromSettings(const std::string& path) {
   requireReadableFile(path, "settings file");
-  Divides divides;
   try {
-    divides.count = readDivides(path, divides.thresholds);
+    return checkedSettings(path);
   } catch (const Failure& failure) {
     throw fileError(path, "read the settings file", failureReason(failure));
   }
-  return divides;
 }
 
 }  // namespace tallimor

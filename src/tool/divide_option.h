@@ -22,7 +22,10 @@ Divides parseDivides(std::string_view list);
 
 // Reads the divides of a settings file laid out as the program's "line.dll";
 // divides off there means none. The file must exist: unlike the program,
-// the command never creates it. A file that cannot be read throws ToolError.
+// the command never creates it. A file that cannot be read throws ToolError,
+// and so does one whose divides --divides would refuse (a count that is not
+// a whole number from 0 to 20, a threshold that is not finite or is above
+// the one before it), naming the file, the record and the value.
 Divides dividesFromSettings(const std::string& path);
 
 }  // namespace tallimor

@@ -7,6 +7,7 @@
 
 #include "tool/band_chart.h"
 #include "tool/list_summary.h"
+#include "tool/terminal_text.h"
 #include "tool/value_text.h"
 
 namespace tallimor {
@@ -78,16 +79,17 @@ std::string csvText(const std::vector<Row>& rows) {
 
 // The rows as columns: names on the left, figures on the right of theirs.
 std::string columnText(const std::vector<Row>& rows) {
+  // By the columns a terminal gives each cell, not its bytes: "KLASSE Ü" is 8 wide.
   std::vector<std::size_t> widths(rows.front().size(), 0);
   for (const Row& row : rows) {
-    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], row[i].size());
+    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], columnsOf(row[i]));
   }
   std::string text;
   for (const Row& row : rows) {
     std::string line;
     for (std::size_t i = 0; i < row.size(); ++i) {
-      const std::string blanks(widths[i] - row[i].size(), ' ');
-      line += i == 0 ? row[i] + blanks : "  " + blanks + row[i];
+      line += i == 0 ? paddedToColumns(row[i], widths[i], false)
+                     : "  " + paddedToColumns(row[i], widths[i], true);
     }
     text += line + '\n';
   }
@@ -101,7 +103,9 @@ std::string sumTable(const std::vector<NamedValues>& files, const Divides& divid
   std::vector<Row> rows{headerRow(divides, form)};
   std::vector<float> all;
   for (const NamedValues& file : files) {
-    rows.push_back(figureRow(file.name, summariseValues(file.values, divides), form));
+    // A name is outside text: no control character of it reaches the terminal.
+    rows.push_back(
+        figureRow(shownOnTerminal(file.name), summariseValues(file.values, divides), form));
     all.insert(all.end(), file.values.begin(), file.values.end());
   }
   rows.push_back(figureRow(kAllFilesRow, summariseTogether(all, divides), form));

@@ -59,10 +59,13 @@ Commands:
       in double precision (a file's row holds the program's single-precision
       figures); --csv gives the same as CSV. A directory stands for every
       data file in it (a regular file whose name ends in .tmf in any case:
-      CLASS4A.tmf as CLASS4B.TMF), in the order of their names. A file that
-      cannot be read, or a directory without data files, is named on
-      standard error and the others are still summed (exit 1); a last line
-      there tells how many data files were read.
+      CLASS4A.tmf as CLASS4B.TMF), in the order of their names; an entry of
+      such a name that is no regular file is named with why it is left out
+      (exit 1), and emergency files (TMir 1.TMF) are left out with a line
+      saying so (named, they are read). A file that cannot be read, or a
+      directory without data files, is named on standard error and the
+      others are still summed (exit 1); a last line there tells how many
+      data files were read.
   report FILE.TMF|DIRECTORY... -o OUT [--divides ... | --settings ...]
          [--title TEXT]
       Draws the report to OUT, a PDF (.pdf), SVG (.svg) or PNG (.png) file:
@@ -183,6 +186,8 @@ void sumOfFiles(const Request& request, const GatheredFiles& gathered, const Div
     run.err += (run.err.empty() ? "" : "\n") + errorLine(error);
   };
   for (const ToolError& failure : gathered.failures) tell(failure);
+  for (const std::string& note : gathered.notes)
+    run.err += (run.err.empty() ? "" : "\n") + noteLine(note);
   std::vector<NamedValues> files;
   for (const std::string& path : gathered.files) {
     try {

@@ -109,33 +109,75 @@ namespace {
 
 // The ending of a data file's name, compared without regard to case.
 constexpr std::string_view kDataFileEnding = ".tmf";
+// The beginning of an emergency file's name ("TMir 1.TMF"), without regard to case.
+constexpr std::string_view kEmergencyFileStart = "tmir ";
 
-// The data files in the directory, by name without regard to case.
-std::vector<std::string> dataFilesIn(const std::string& directory) {
+// Why the entry of a data file's name cannot be read as one; empty for a
+// regular file (or a link to one).
+std::string whyLeftOut(const std::string& path) {
+  struct stat link {};
+  const bool isLink = osCalls().lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+  struct stat info {};
+  if (osCalls().stat(path.c_str(), &info) != 0) {
+    if (isLink && errno == ENOENT) return "it is a link to nothing that exists";
+    return std::strerror(errno);
+  }
+  if (S_ISREG(info.st_mode)) return {};
+  const std::string what = S_ISDIR(info.st_mode)                            ? "a directory"
+                           : S_ISFIFO(info.st_mode)                         ? "a FIFO"
+                           : S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode) ? "a device"
+                           : S_ISSOCK(info.st_mode)                         ? "a socket"
+                                                                            : "no regular file";
+  return isLink ? "it is a link to " + what : "it is " + what;
+}
+
+// The line that tells of the emergency files left out of a directory.
+std::string emergencyNote(const std::string& directory, const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+  const bool one = names.size() == 1;
+  return directory + ": " +
+         (one ? "an emergency file" : std::to_string(names.size()) + " emergency files") +
+         " left out (" + list + "): " +
+         (one ? "a copy of a list saved after a crash, not a class; name it to read it"
+              : "copies of a list saved after a crash, not classes; name one to read it");
+}
+
+// The data files in the directory into gathered, by name without regard to
+// case; each entry of a data file's name that is no regular file is a
+// failure, and the emergency files are left out with a note.
+void gatherDirectory(const std::string& directory, GatheredFiles& gathered) {
   std::vector<std::string> listed;
   if (const int err = namesInDirectory(directory, listed); err != 0) {
-    throw fileError(directory, "read the directory", std::strerror(err));
+    gathered.failures.push_back(fileError(directory, "read the directory", std::strerror(err)));
+    return;
   }
-  const std::string prefix = directory.ends_with('/') ? directory : directory + "/";
-  std::vector<std::string> names;
-  for (std::string& name : listed) {
-    struct stat info {};
-    if (name.size() > kDataFileEnding.size() && lowerCase(name).ends_with(kDataFileEnding) &&
-        osCalls().stat((prefix + name).c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-      names.push_back(std::move(name));
-    }
-  }
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+  std::sort(listed.begin(), listed.end(), [](const std::string& a, const std::string& b) {
     const std::string lowerA = lowerCase(a);
     const std::string lowerB = lowerCase(b);
     return lowerA != lowerB ? lowerA < lowerB : a < b;
   });
-  if (names.empty()) {
-    throw ToolError{directory + ": no data file (a name ending in .TMF, in any case) in it"};
+  const std::string prefix = directory.ends_with('/') ? directory : directory + "/";
+  std::vector<std::string> emergency;
+  std::size_t found = 0;
+  for (const std::string& name : listed) {
+    const std::string lower = lowerCase(name);
+    if (name.size() <= kDataFileEnding.size() || !lower.ends_with(kDataFileEnding)) continue;
+    if (const std::string why = whyLeftOut(prefix + name); !why.empty()) {
+      gathered.failures.push_back(ToolError{prefix + name + ": left out: " + why});
+      ++found;
+    } else if (lower.starts_with(kEmergencyFileStart)) {
+      emergency.push_back(name);
+    } else {
+      gathered.files.push_back(prefix + name);
+      ++found;
+    }
   }
-  std::vector<std::string> files;
-  for (const std::string& name : names) files.push_back(prefix + name);
-  return files;
+  if (!emergency.empty()) gathered.notes.push_back(emergencyNote(directory, emergency));
+  if (found == 0) {
+    gathered.failures.push_back(
+        ToolError{directory + ": no data file (a name ending in .TMF, in any case) in it"});
+  }
 }
 
 }  // namespace
@@ -149,12 +191,7 @@ GatheredFiles gatherDataFiles(const std::vector<std::string>& operands) {
       continue;
     }
     gathered.directoryNamed = true;
-    try {
-      const std::vector<std::string> files = dataFilesIn(operand);
-      gathered.files.insert(gathered.files.end(), files.begin(), files.end());
-    } catch (const ToolError& error) {
-      gathered.failures.push_back(error);
-    }
+    gatherDirectory(operand, gathered);
   }
   return gathered;
 }

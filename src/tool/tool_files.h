@@ -36,15 +36,20 @@ std::string dataFileBytesOf(const std::vector<float>& values);
 // The data files a command's operands name.
 struct GatheredFiles {
   std::vector<std::string> files;   // in the operands' order
-  std::vector<ToolError> failures;  // directories that give no data file
+  std::vector<ToolError> failures;  // entries left out, directories that give no data file
+  std::vector<std::string> notes;   // what was left out on purpose, for standard error
   bool directoryNamed = false;      // an operand was a directory
 };
 
 // The data files of the operands: a file as it is named (whether it can be
 // read is for loadDataFile to tell); a directory as every regular file in
 // it whose name ends in ".tmf" in any case (CLASS4A.tmf as CLASS4B.TMF), in
-// the order of their names without regard to case. A directory that cannot
-// be read, or holds no data file, is a failure of its own.
+// the order of their names without regard to case. An entry of such a name
+// that is no regular file (a directory, a FIFO, a device, a link to nothing)
+// is a failure naming it and why; emergency files ("TMir 1.TMF"), copies of
+// a list rather than a class, are left out with one note a directory. A
+// directory that cannot be read, or holds no data file, is a failure of its
+// own.
 GatheredFiles gatherDataFiles(const std::vector<std::string>& operands);
 
 // The line for standard error that tells how many data files a command of

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <utility>
 
+#include "tool/terminal_text.h"
 #include "tool/tool_command.h"
 
 namespace tallimor {
@@ -231,8 +232,13 @@ Divides requestedDivides(const Request& request) {
   return {};
 }
 
+std::string noteLine(std::string_view message) {
+  // Messages name files and quote input: shown so that none of it drives the terminal.
+  return std::string(kToolName) + ": " + shownOnTerminal(message);
+}
+
 std::string errorLine(const ToolError& error) {
-  std::string line = std::string(kToolName) + ": " + error.message;
+  std::string line = noteLine(error.message);
   if (error.status == kToolUsageError) line += " (try '" + std::string(kToolName) + " --help')";
   return line;
 }

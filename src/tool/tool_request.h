@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tool/divide_option.h"
@@ -34,6 +35,10 @@ Request readRequest(const std::string& command, const std::vector<std::string>& 
 
 // The divides the request names: those of --divides or of --settings, or none.
 Divides requestedDivides(const Request& request);
+
+// A line for standard error: the program's name and the message, every
+// control character in it shown as "?".
+std::string noteLine(std::string_view message);
 
 // The failed run's line for standard error: the program's name, the message,
 // and for a usage error a pointer to --help.

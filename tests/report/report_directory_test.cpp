@@ -7,6 +7,7 @@
 #include <string>
 
 #include "support/command_output.h"
+#include "support/non_regular_files.h"
 #include "support/temp_dir.h"
 #include "tool/tool_fixtures.h"
 #include "tool/tool_process.h"
@@ -41,6 +42,28 @@ TEST(ReportOfADirectory, DrawsEveryDataFileInItAndSaysHowManyItRead) {
   EXPECT_EQ(none.err, "tallimor-tool: " + empty +
                           ": no data file (a name ending in .TMF, in any case) in it\n"
                           "tallimor-tool: 0 data files read, 1 not\n");
+}
+
+TEST(ReportOfADirectory, NamesTheEntriesItLeavesOutAndDrawsTheClasses) {
+  testing::TempDir dir;
+  const std::string classes = dir.file("classes");
+  std::filesystem::create_directory(classes);
+  writeProgramFile(classes + "/CLASS4A.tmf", *listOf({92, 78.5F, 64, 85}));
+  writeProgramFile(classes + "/TMir 1.TMF", *listOf({92, 78.5F, 64, 85}));
+  std::filesystem::create_directory(classes + "/X.TMF");
+  ASSERT_TRUE(testing::makeSpecialFile(classes + "/P.TMF", S_IFIFO));
+  const std::string pdf = dir.file("classes.pdf");
+  const testing::ToolResult run = runToolProcess({"report", classes, "-o", pdf});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tallimor-tool: " + classes + "/P.TMF: left out: it is a FIFO\n" +
+                         "tallimor-tool: " + classes + "/X.TMF: left out: it is a directory\n" +
+                         "tallimor-tool: " + classes +
+                         ": an emergency file left out (TMir 1.TMF): a copy of a list saved "
+                         "after a crash, not a class; name it to read it\n" +
+                         "tallimor-tool: 1 data file read, 2 not\n");
+  const std::string text = testing::commandOutput("pdftotext '" + pdf + "' - 2>/dev/null");
+  EXPECT_NE(text.find("CLASS4A.tmf"), std::string::npos) << text;
+  EXPECT_EQ(text.find("TMir"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "files/record_file.h"
@@ -94,12 +96,59 @@ TEST_F(SettingsDivides, ReadsOnlyTheThresholdsRecordOneCounts) {
   EXPECT_EQ(dividesFromSettings(path()).count, 0);
 }
 
-TEST_F(SettingsDivides, ACountThatIsNotWholeMeansOff) {
+TEST_F(SettingsDivides, DividesThatWouldGiveUntrueBandsAreRefusedNamingTheRecord) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    std::vector<float> records;  // from record 1; record 2 is left 0
+    std::string message;         // after the path
+  } cases[] = {
+      {{3, 0, 10, 90, 50},
+       ": record 4 (threshold 2) holds 90, greater than threshold 1 (10): thresholds go from "
+       "high to low"},
+      {{3, 0, 90, 80, 85},
+       ": record 5 (threshold 3) holds 85, greater than threshold 2 (80): thresholds go from "
+       "high to low"},
+      {{2, 0, nan, 50}, ": record 3 (threshold 1) holds nan, not a finite number"},
+      {{2, 0, 90, -inf}, ": record 4 (threshold 2) holds -inf, not a finite number"},
+      {{21}, ": record 1 (the divide count) holds 21, not a whole number from 0 to 20"},
+      {{2.5F}, ": record 1 (the divide count) holds 2.5, not a whole number from 0 to 20"},
+      {{-5}, ": record 1 (the divide count) holds -5, not a whole number from 0 to 20"},
+      {{1e9F}, ": record 1 (the divide count) holds 1e+09, not a whole number from 0 to 20"},
+      {{nan}, ": record 1 (the divide count) holds nan, not a whole number from 0 to 20"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.message);
+    std::filesystem::remove(path());
+    RandomAccessFile file(path(), kSettingsRecordLength, RecordAccess::Write);
+    for (std::size_t r = 0; r < c.records.size(); ++r) {
+      if (r != 1) file.writeSingle(static_cast<int>(r) + 1, c.records[r]);
+    }
+    file.close();
+    try {
+      const Divides divides = dividesFromSettings(path());
+      ADD_FAILURE() << "accepted " << divides.count << " divides";
+    } catch (const ToolError& error) {
+      EXPECT_EQ(error.message, path() + c.message);
+      EXPECT_EQ(error.status, kToolFailed);
+    }
+  }
+}
+
+TEST_F(SettingsDivides, EqualNeighboursAndThresholdsBehindTheCountAreNoFault) {
+  // Records behind the count may hold anything: the program never reads them.
   RandomAccessFile file(path(), kSettingsRecordLength, RecordAccess::Write);
-  file.writeSingle(1, 2.5F);
-  file.writeSingle(3, 50);
+  for (const auto& [record, value] :
+       std::vector<std::pair<int, float>>{{1, 3},
+                                          {3, 90},
+                                          {4, 90},
+                                          {5, -0.0F},
+                                          {6, std::numeric_limits<float>::quiet_NaN()},
+                                          {7, 1000}}) {
+    file.writeSingle(record, value);
+  }
   file.close();
-  EXPECT_EQ(dividesFromSettings(path()).count, 0);
+  EXPECT_EQ(thresholdsOf(dividesFromSettings(path())), (std::vector<float>{90, 90, 0}));
 }
 
 TEST_F(SettingsDivides, AMissingFileIsAnErrorAndStaysMissing) {

@@ -11,8 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "support/non_regular_files.h"
 #include "support/temp_dir.h"
 #include "tool/list_summary.h"
+#include "tool/terminal_text.h"
 #include "tool_fixtures.h"
 #include "tool_process.h"
 
@@ -210,7 +212,6 @@ TEST_F(SumTable, ADirectoryIsEveryDataFileInItWhateverTheCaseOfItsName) {
   writeProgramFile(classes + "/class4b.TMF", *listOf({55, 90, 99.5F, 42}));
   writeProgramFile(classes + "/CLASS4A.tmf", *listOf({92, 78.5F, 64, 85, 71, 80, 60}));
   writeProgramFile(classes + "/Class4C.Tmf", *listOf({}));
-  std::filesystem::create_directory(classes + "/OLD.TMF");  // a directory, not a file
   testing::writeBytes(classes + "/notes.txt", {'x'});
   testing::writeBytes(classes + "/.tmf", {'x'});
 
@@ -236,6 +237,113 @@ TEST_F(SumTable, ADirectoryIsEveryDataFileInItWhateverTheCaseOfItsName) {
   EXPECT_EQ(mixed.err, "tallimor-tool: 4 data files read\n");
   // A single named file is the sum-up, as ever, without the count.
   EXPECT_EQ(runToolProcess({"sum", a}).err, "");
+}
+
+TEST_F(SumTable, EntriesThatAreNoDataFileAreNamedWithWhyAndEmergencyFilesInOneLine) {
+  const std::string classes = dir.file("classes");
+  std::filesystem::create_directory(classes);
+  writeProgramFile(classes + "/CLASS4A.TMF", *listOf({92, 78.5F, 64}));
+  std::filesystem::create_directory(classes + "/OLD.TMF");
+  ASSERT_TRUE(testing::makeSpecialFile(classes + "/FIFO.TMF", S_IFIFO));
+  std::filesystem::create_symlink(classes + "/GONE.TMF", classes + "/LOST.tmf");
+  const bool deviceMade = testing::makeSpecialFile(dir.file("null"), S_IFCHR);
+  if (deviceMade) std::filesystem::create_symlink(dir.file("null"), classes + "/NULL.TMF");
+  // What the program's emergency save leaves: copies of a list, not classes.
+  writeProgramFile(classes + "/TMir 1.TMF", *listOf({92, 78.5F, 64}));
+  writeProgramFile(classes + "/TMir 2.TMF", *listOf({92, 78.5F, 64}));
+
+  const testing::ToolResult run = runToolProcess({"sum", classes});
+  EXPECT_EQ(run.status, 1);
+  const std::string left = "tallimor-tool: " + classes + "/";
+  EXPECT_EQ(
+      run.err,
+      left + "FIFO.TMF: left out: it is a FIFO\n" + left +
+          "LOST.tmf: left out: it is a link to nothing that exists\n" +
+          (deviceMade ? left + "NULL.TMF: left out: it is a link to a device\n" : std::string()) +
+          left + "OLD.TMF: left out: it is a directory\n" + "tallimor-tool: " + classes +
+          ": 2 emergency files left out (TMir 1.TMF, TMir 2.TMF): copies of a "
+          "list saved after a crash, not classes; name one to read it\n" +
+          "tallimor-tool: 1 data file read, " + (deviceMade ? "4" : "3") + " not\n");
+  const auto rows = tableRows(run.out);
+  ASSERT_EQ(rows.size(), 3U) << run.out;
+  EXPECT_EQ(rows[1][0], classes + "/CLASS4A.TMF");
+  EXPECT_EQ(rows[2][1], "3");
+
+  // Named, an emergency file is read like any data file.
+  const testing::ToolResult named = runToolProcess({"sum", classes + "/TMir 1.TMF"});
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.err, "");
+  EXPECT_NE(named.out.find("Values                          3\n"), std::string::npos) << named.out;
+
+  // A directory of emergency files alone holds no class.
+  const std::string saved = dir.file("saved");
+  std::filesystem::create_directory(saved);
+  writeProgramFile(saved + "/TMir 1.TMF", *listOf({1}));
+  const testing::ToolResult none = runToolProcess({"sum", saved});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.err, "tallimor-tool: " + saved +
+                          ": no data file (a name ending in .TMF, in any case) in it\n"
+                          "tallimor-tool: " +
+                          saved +
+                          ": an emergency file left out (TMir 1.TMF): a copy of a list saved "
+                          "after a crash, not a class; name it to read it\n"
+                          "tallimor-tool: 0 data files read, 1 not\n");
+}
+
+// Tells whether the text holds a control character other than a line end,
+// in C0, DEL, or C1 as a byte or in UTF-8.
+bool holdsControl(const std::string& text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte < 0x20 && byte != '\n') || byte == 0x7F || (byte >= 0x80 && byte <= 0x9F)) {
+      if (byte >= 0x80 && i > 0 && static_cast<unsigned char>(text[i - 1]) != 0xC2) continue;
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST_F(SumTable, NamesAreAlignedByTheColumnsTheyTakeAndShowNoControlCharacter) {
+  const std::string classes = dir.file("classes");
+  std::filesystem::create_directory(classes);
+  const std::vector<std::string> names = {"A.TMF",
+                                          "KLASSE \xC3\x9C.tmf",
+                                          "\xE7\x8F\xAD.TMF",
+                                          "RED\x1B[31m.TMF",
+                                          "NEW\nLINE.TMF",
+                                          "CSI\xC2\x9B"
+                                          "2J.TMF",
+                                          "LATIN\xDC.TMF"};
+  for (const std::string& name : names) writeProgramFile(classes + "/" + name, *listOf({50, 60}));
+  writeProgramFile(classes + "/BAD\x1B]0;title\x07.TMF", *listOf({}));
+  testing::writeBytes(classes + "/BAD\x1B]0;title\x07.TMF", {'x'});  // no data file
+
+  const testing::ToolResult run = runToolProcess({"sum", classes, kDivides});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_FALSE(holdsControl(run.out)) << run.out;
+  EXPECT_FALSE(holdsControl(run.err)) << run.err;
+  EXPECT_NE(run.err.find(classes + "/BAD?]0;title?.TMF: not a data file"), std::string::npos)
+      << run.err;
+  // Every line of the table as wide as the header, on the terminal.
+  std::istringstream lines(run.out);
+  std::string line;
+  std::vector<std::size_t> widths;
+  std::vector<std::string> shownNames;
+  while (std::getline(lines, line)) {
+    widths.push_back(columnsOf(line));
+    shownNames.push_back(line.substr(0, line.find("  ")));
+  }
+  ASSERT_EQ(widths.size(), names.size() + 2) << run.out;
+  for (std::size_t i = 1; i < widths.size(); ++i) EXPECT_EQ(widths[i], widths[0]) << run.out;
+  EXPECT_EQ(shownNames[2], classes + "/CSI?2J.TMF");
+  EXPECT_EQ(shownNames[3], classes + "/KLASSE \xC3\x9C.tmf");
+  EXPECT_EQ(shownNames[4], classes + "/LATIN?.TMF");
+  EXPECT_EQ(shownNames[5], classes + "/NEW?LINE.TMF");
+  EXPECT_EQ(shownNames[6], classes + "/RED?[31m.TMF");
+  // The CSV names them the same way.
+  const testing::ToolResult csv = runToolProcess({"sum", "--csv", classes});
+  EXPECT_FALSE(holdsControl(csv.out)) << csv.out;
+  EXPECT_NE(csv.out.find("\n" + classes + "/RED?[31m.TMF,2,"), std::string::npos) << csv.out;
 }
 
 TEST(SumTogether, TheRowForAllOfAMillionValuesIsRightToItsLastDigit) {
