@@ -306,16 +306,10 @@ bool holdsControl(const std::string& text) {
 TEST_F(SumTable, NamesAreAlignedByTheColumnsTheyTakeAndShowNoControlCharacter) {
   const std::string classes = dir.file("classes");
   std::filesystem::create_directory(classes);
-  const std::vector<std::string> names = {"A.TMF",
-                                          "KLASSE \xC3\x9C.tmf",
-                                          "\xE7\x8F\xAD.TMF",
-                                          "RED\x1B[31m.TMF",
-                                          "NEW\nLINE.TMF",
-                                          "CSI\xC2\x9B"
-                                          "2J.TMF",
-                                          "LATIN\xDC.TMF"};
+  const std::vector<std::string> names = {
+      "A.TMF",         "KLASSE \xC3\x9C.tmf", "\xE7\x8F\xAD.TMF", "RED\x1B[31m.TMF",
+      "NEW\nLINE.TMF", "CSI\xC2\x9B[2J.TMF",  "LATIN\xDC.TMF"};
   for (const std::string& name : names) writeProgramFile(classes + "/" + name, *listOf({50, 60}));
-  writeProgramFile(classes + "/BAD\x1B]0;title\x07.TMF", *listOf({}));
   testing::writeBytes(classes + "/BAD\x1B]0;title\x07.TMF", {'x'});  // no data file
 
   const testing::ToolResult run = runToolProcess({"sum", classes, kDivides});
@@ -335,7 +329,7 @@ TEST_F(SumTable, NamesAreAlignedByTheColumnsTheyTakeAndShowNoControlCharacter) {
   }
   ASSERT_EQ(widths.size(), names.size() + 2) << run.out;
   for (std::size_t i = 1; i < widths.size(); ++i) EXPECT_EQ(widths[i], widths[0]) << run.out;
-  EXPECT_EQ(shownNames[2], classes + "/CSI?2J.TMF");
+  EXPECT_EQ(shownNames[2], classes + "/CSI?[2J.TMF");
   EXPECT_EQ(shownNames[3], classes + "/KLASSE \xC3\x9C.tmf");
   EXPECT_EQ(shownNames[4], classes + "/LATIN?.TMF");
   EXPECT_EQ(shownNames[5], classes + "/NEW?LINE.TMF");
