@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "system/parent_tie.h"
 #include "system/whole_write.h"
 #include "tool/tool_error.h"
 
@@ -28,7 +29,8 @@ bool ReplacementFile::write(std::string_view bytes) {
 }
 
 void ReplacementFile::commit() {
-  if (error_ == 0) error_ = replacement_.commit();
+  // A report whose tool is gone replaces nothing: nobody waits for it.
+  if (error_ == 0) error_ = replacement_.commit(parentGone);
   if (error_ != 0) throw cannotWrite(target_, error_);
 }
 

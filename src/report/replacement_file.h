@@ -22,7 +22,8 @@ class ReplacementFile {
   bool write(std::string_view bytes);
   // Flushes the new file to the disk, renames it over the target and
   // flushes the directory; throws ToolError when a write, the flush or the
-  // rename failed.
+  // rename failed, or when the program was started tied to a tool that is
+  // gone by now (system/parent_tie.h), which leaves the target as it was.
   void commit();
 
  private:

@@ -6,8 +6,12 @@
 
 #include "report/canvas.h"
 #include "report/report_command.h"
+#include "system/parent_tie.h"
+#include "tool/tool_error.h"
 
 int main(int argc, char** argv) {
+  // Started by tallimor-tool, this program ends with it.
+  tallimor::watchParent(tallimor::kToolFailed);
   const std::vector<std::string> args(argv + 1, argv + argc);
   const tallimor::ToolRun run = tallimor::runReportCommand(args);
   tallimor::releaseDrawingLibraries();

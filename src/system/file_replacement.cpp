@@ -191,7 +191,7 @@ int FileReplacement::nameUnnamedFile() {
   return EEXIST;
 }
 
-int FileReplacement::commit() {
+int FileReplacement::commit(bool (*cancelled)()) {
   if (fd_ < 0) return EBADF;
   int result = retryInterrupted([&] { return osCalls().fsync(fd_); }) != 0 ? errno : 0;
   // The file gets its name only now, when it is whole on the disk.
@@ -202,6 +202,7 @@ int FileReplacement::commit() {
   }
   struct stat info {};
   if (result == 0 && osCalls().lstat(target_.c_str(), &info) == 0) result = kindResult(info);
+  if (result == 0 && cancelled != nullptr && cancelled()) result = ECANCELED;
   if (result == 0 && retryInterrupted([&] {
                        return osCalls().rename(temporary_.c_str(), target_.c_str());
                      }) != 0) {

@@ -70,8 +70,10 @@ class FileReplacement {
   // it was and the new file gone. Only a regular file (or nothing) is ever
   // replaced, whatever took the target's place meanwhile. A directory that
   // cannot be flushed weakens only the rename's lasting, and does not make
-  // the finished replacement fail.
-  int commit();
+  // the finished replacement fail. When cancelled, asked once the new file
+  // is whole, says the replacement is no longer wanted, it is given up at
+  // that last moment: ECANCELED, the target as it was.
+  int commit(bool (*cancelled)() = nullptr);
   // Closes and removes the new file; the target stays as it was.
   void abandon();
 

@@ -12,7 +12,7 @@
 #include "console/helper_program.h"
 #include "system/file_replacement.h"
 #include "system/os_calls.h"
-#include "terminal/program_start.h"
+#include "system/program_start.h"
 
 namespace tallimor {
 

@@ -22,8 +22,8 @@
 #include "system/close_on_exec_pipe.h"
 #include "system/interrupted_retry.h"
 #include "system/os_calls.h"
+#include "system/program_start.h"
 #include "terminal/pdf_printout.h"
-#include "terminal/program_start.h"
 
 namespace tallimor {
 namespace {

@@ -24,10 +24,10 @@
 #include "console/keys.h"
 #include "system/close_on_exec_pipe.h"
 #include "system/process_ties.h"
+#include "system/program_start.h"
 #include "terminal/colour_map.h"
 #include "terminal/frame_output.h"
 #include "terminal/key_sequence.h"
-#include "terminal/program_start.h"
 #include "terminal/terminal_type.h"
 
 namespace tallimor {

@@ -1,7 +1,6 @@
 // Starting the report program and waiting for it.
 #include "tool/report_program.h"
 
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -9,7 +8,8 @@
 #include <cstring>
 
 #include "console/helper_program.h"
-#include "system/interrupted_retry.h"
+#include "system/parent_tie.h"
+#include "system/program_start.h"
 #include "tool/tool_error.h"
 
 namespace tallimor {
@@ -20,19 +20,23 @@ int runReportProgram(const std::vector<std::string>& args) {
     throw ToolError{"report: the report part is not installed (" + std::string(kReportProgram) +
                     " is missing; it comes in the package " + kReportPackage + ")"};
   }
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  const int spawned =
-      ::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv.data(), environ);
-  if (spawned != 0) {
-    throw ToolError{"report: cannot start " + program + ": " + std::strerror(spawned)};
+  std::vector<std::string> argv{program};
+  argv.insert(argv.end(), args.begin(), args.end());
+  // The report program ends with the tool, however the tool ends, and then
+  // replaces nothing: a report nobody waits for any more must not take the
+  // place of the output seconds later.
+  ParentTie tie;
+  if (const int opened = tie.open(); opened != 0) {
+    throw ToolError{"report: cannot start " + program + ": " + std::strerror(opened)};
   }
-  int status = 0;
-  if (retryInterrupted([&] { return ::waitpid(child, &status, 0); }) < 0) {
-    throw ToolError{"report: lost the report program: " + std::string(std::strerror(errno))};
+  const pid_t tool = getpid();
+  const pid_t child = startProgram(
+      argv, ProgramLookup::Path, [&tie, tool] { tie.holdInChild(tool); }, {tie.environmentEntry()});
+  if (child < 0) {
+    throw ToolError{"report: cannot start " + program + ": " + std::strerror(errno)};
   }
+  tie.releaseChildEnd();
+  const int status = waitForChild(child);
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   throw ToolError{"report: " + program + " ended by signal " + std::to_string(WTERMSIG(status))};
 }

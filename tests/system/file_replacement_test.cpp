@@ -229,6 +229,33 @@ TEST_P(Replacement, AReplacementGivenUpLeavesNothing) {
   EXPECT_EQ(namesIn(dir_.path()), std::vector<std::string>{"MARKS.tmf"});
 }
 
+TEST_P(Replacement, ACommitNoLongerWantedOnceTheFileIsWholeReplacesNothing) {
+  testing::writeBytes(target(), kOld);
+  osCalls().fsync = recordingFsync;
+  osCalls().rename = recordingRename;
+  for (const bool wanted : {false, true}) {
+    seen.clear();
+    FileReplacement replacement;
+    ASSERT_EQ(replacement.begin(target()), 0);
+    ASSERT_EQ(writeAll(replacement.fd(), kNew.data(), kNew.size(), 0), 0);
+    static bool cancel = false;
+    cancel = !wanted;
+    const int result = replacement.commit([] {
+      seen.push_back("asked");
+      return cancel;
+    });
+    EXPECT_EQ(result, wanted ? 0 : ECANCELED);
+    EXPECT_EQ(fileBytes(target()), wanted ? kNew : kOld);
+    EXPECT_EQ(namesIn(dir_.path()), std::vector<std::string>{"MARKS.tmf"});
+    // Asked at the last moment: after the file reached the disk.
+    const std::vector<std::string> expected =
+        wanted ? std::vector<std::string>{"fsync file", "asked", "rename", "fsync directory"}
+               : std::vector<std::string>{"fsync file", "asked"};
+    EXPECT_EQ(seen, expected);
+    testing::writeBytes(target(), kOld);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(NewFile, Replacement, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& param) {
                            return param.param ? "Unnamed" : "Named";
