@@ -92,9 +92,9 @@ TEST_F(ReportProgramTiedToItsParent, ItEndsWithTheToolKilledOrToldToStopAndRepla
   for (const int signal : {SIGTERM, SIGKILL}) {
     SCOPED_TRACE(strsignal(signal));
     const std::string paper = "PAPERCONF=" + dir.file("paper");
-    const pid_t tool = startProgram(
-        {kTool, "report", dir.file("marks.tmf"), "-o", dir.file("marks.svg")}, ProgramLookup::Path,
-        {}, {paper, "PAPERSIZE="});
+    const pid_t tool =
+        startProgram({kTool, "report", dir.file("marks.tmf"), "-o", dir.file("marks.svg")},
+                     ProgramLookup::Path, {}, {paper, "PAPERSIZE="});
     ASSERT_GT(tool, 0);
     ASSERT_TRUE(holdTheReportAtItsPaper());
     ASSERT_EQ(kill(tool, signal), 0);
@@ -119,10 +119,10 @@ TEST_F(ReportProgramTiedToItsParent, ThePipeAloneEndsItWhereTheSystemSendsNoSign
     // A parent that ties the report program by the pipe only, then waits.
     ParentTie tie;
     if (tie.open() != 0) _exit(2);
-    const pid_t child = startProgram(
-        {kReport, "report", dir.file("marks.tmf"), "-o", dir.file("marks.svg")},
-        ProgramLookup::Path, [&tie] { tie.keepPipeInChild(); },
-        {tie.environmentEntry(), "PAPERCONF=" + dir.file("paper"), "PAPERSIZE="});
+    const pid_t child =
+        startProgram({kReport, "report", dir.file("marks.tmf"), "-o", dir.file("marks.svg")},
+                     ProgramLookup::Path, [&tie] { tie.keepPipeInChild(); },
+                     {tie.environmentEntry(), "PAPERCONF=" + dir.file("paper"), "PAPERSIZE="});
     if (child < 0) _exit(3);
     tie.releaseChildEnd();
     for (;;) pause();
