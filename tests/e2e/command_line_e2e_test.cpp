@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
 #include "e2e/program_fixture.h"
@@ -78,8 +79,8 @@ TEST_F(CommandLineE2eTest, AnAnswerThatCannotBeWrittenIsAFailure) {
 }
 
 // A checkout holding the real scripts/run and, for its build, a stand-in
-// that notes it was asked and puts the program built for these tests where
-// the build would leave it.
+// that notes the targets it was asked for and puts the program built for
+// these tests where the build would leave it.
 std::filesystem::path makeCheckout(const std::filesystem::path& where) {
   namespace fs = std::filesystem;
   const fs::path sources = fs::path(TALLIMOR_TEST_DATA).parent_path().parent_path();
@@ -89,7 +90,7 @@ std::filesystem::path makeCheckout(const std::filesystem::path& where) {
   std::ofstream(checkout / "scripts" / "build")
       << "#!/bin/sh\n"
          "checkout=$(cd \"$(dirname \"$0\")/..\" && pwd)\n"
-         "echo \"$@\" > \"$checkout/built\"\n"
+         "echo \"$TALLIMOR_TARGETS\" > \"$checkout/built\"\n"
          "mkdir -p \"$checkout/$1\"\n"
          "ln -sf '"
       << kProgram << "' \"$checkout/$1/tallimor\"\n";
@@ -105,7 +106,12 @@ TEST_F(CommandLineE2eTest, ScriptsRunBuildsInTheCheckoutAndStartsTheProgramWhere
   ASSERT_NO_FATAL_FAILURE(startShell());
   enterLine("cd marks && ../checkout/scripts/run");
   ASSERT_NO_FATAL_FAILURE(reachMainScreen());
-  EXPECT_TRUE(fs::exists(checkout / "built")) << "the checkout's build ran";
+  std::ifstream built(checkout / "built");
+  ASSERT_TRUE(built) << "the checkout's build ran";
+  std::set<std::string> targets{std::istream_iterator<std::string>(built), {}};
+  for (const char* target : {"tallimor", "tallimor-help", "tallimor-entry-help", "tallimor-tool"}) {
+    EXPECT_EQ(targets.count(target), 1U) << target << " is built";
+  }
 
   // Saved with an empty path: the start directory, which is marks.
   enterLine("71");
