@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -23,9 +22,8 @@ class RecordImage final : public RecordFields<RecordImage> {
   std::string_view bytes() const {
     return {reinterpret_cast<const char*>(bytes_.data()), bytes_.size()};
   }
-  // Makes the image size bytes long, for a reader to fill all of them
-  // (they are not cleared first); fills: the bytes the reader put there, the
-  // image ending after them.
+  // Makes the image size bytes long, for a reader to fill all of them;
+  // fills: the bytes the reader put there, the image ending after them.
   template <typename Fill>
   void fill(std::size_t size, const Fill& fills) {
     bytes_.resize(size);
@@ -34,17 +32,6 @@ class RecordImage final : public RecordFields<RecordImage> {
 
  private:
   friend class RecordFields<RecordImage>;
-
-  // An allocator that leaves new bytes as they are, so an image about to be
-  // read into is not cleared for nothing.
-  struct Uncleared : std::allocator<unsigned char> {
-    template <typename U>
-    struct rebind {
-      using other = Uncleared;
-    };
-    void construct(unsigned char* /*byte*/) noexcept {}
-    void construct(unsigned char* byte, unsigned char value) noexcept { *byte = value; }
-  };
 
   // Copies size bytes at offset, zero beyond the end. A field held whole is
   // copied in one move of its fixed size, as the fields are read one by one.
@@ -65,7 +52,7 @@ class RecordImage final : public RecordFields<RecordImage> {
     std::memcpy(bytes_.data() + at, bytes, size);
   }
 
-  std::vector<unsigned char, Uncleared> bytes_;
+  std::vector<unsigned char> bytes_;
 };
 
 }  // namespace tallimor
