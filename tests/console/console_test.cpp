@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "console/time_scale.h"
+#include "support/locale_in_force.h"
 #include "support/script_device.h"
 
 namespace tallimor {
@@ -129,6 +130,16 @@ TEST(TimeScaleTest, OnlyAPlainFactorAboveZeroAndAtMostOneCounts) {
         Case{"-0.5", 1}, Case{"2", 1}, Case{"0.1x", 1}, Case{"nan", 1}, Case{"inf", 1}}) {
     EXPECT_EQ(timeScaleFrom(c.setting), c.factor) << (c.setting ? c.setting : "(none)");
   }
+}
+
+// The program reads the factor after taking the user's locale, whose
+// decimal separator may be a comma: the factor is written with a point
+// whatever the locale.
+TEST(TimeScaleTest, TheFactorIsReadWithAPointUnderALocaleWithADecimalComma) {
+  const testing::LocaleInForce german("de_DE.UTF-8");
+  if (!german.inForce()) GTEST_SKIP() << "the locale de_DE.UTF-8 cannot be had here";
+  EXPECT_EQ(timeScaleFrom("0.25"), 0.25);
+  EXPECT_EQ(timeScaleFrom("0,25"), 1);
 }
 
 TEST_F(ConsoleTest, KeysWithoutACharacterMatchNoLetterDigitOrEsc) {
