@@ -159,6 +159,14 @@ void replaceDataFile(const std::string& hostPath, const ListRecord& list) {
   DataFileReplacement(hostPath).write(list);
 }
 
+void replaceRecordFile(const std::string& hostPath, const RecordImage& image) {
+  try {
+    DataFileReplacement(hostPath).writeImage(image);
+  } catch (const Failure&) {
+    writeInPlace(hostPath, image.bytes());
+  }
+}
+
 RecordImage recordFileImage(const std::string& hostPath, int recordLength) {
   RandomAccessFile file(hostPath, recordLength, RecordAccess::Read);
   const std::int64_t records = (file.length() + recordLength - 1) / recordLength;

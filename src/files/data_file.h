@@ -63,6 +63,14 @@ void replaceDataFile(const std::string& hostPath, const ListRecord& list);
 // file whole; the contents then go in one write.
 void writeInPlace(const std::string& target, std::string_view bytes);
 
+// Replaces the record file at hostPath by the image whole, as a Save
+// replaces a data file: a write cut short by a power loss or a kill leaves
+// the old file whole, where fields written one by one in place could leave
+// some new and some old. Where no new file can be made beside it (a full
+// disk, a directory that takes no new file) the image is written over the
+// file itself (writeInPlace), as these files always were.
+void replaceRecordFile(const std::string& hostPath, const RecordImage& image);
+
 // Every record of the record file at hostPath, in memory (a missing file is
 // created empty, as opening it does), for a change to be made there and the
 // file then replaced whole.

@@ -1,11 +1,13 @@
-// Reading and writing the statistics settings record by record.
+// Reading the statistics settings record by record, and writing them.
 #include "files/settings_file.h"
 
 #include <cmath>
 
 #include "console/dos_path.h"
 #include "console/failure.h"
+#include "files/data_file.h"
 #include "files/record_file.h"
+#include "files/record_image.h"
 
 namespace tallimor {
 namespace {
@@ -61,20 +63,22 @@ DivideSettings readDivideSettings(const std::string& path) {
   return settings;
 }
 
+// The records are changed in a copy of the whole file that then replaces
+// it, so a write cut short never leaves a new count with old thresholds.
 void writeDivides(const std::string& path, int count, const DivideThresholds& thresholds) {
   if (count < 0 || count > kMaxThresholds) throw Failure{kIllegalFunctionCall};
-  RandomAccessFile file(path, kSettingsRecordLength, RecordAccess::Write);
+  RecordImage file = recordFileImage(path, kSettingsRecordLength);
   file.writeSingle(kDivideCountRecord, static_cast<float>(count));
   for (int i = 1; i <= count; ++i) {
     file.writeSingle(thresholdRecord(i), thresholds[static_cast<std::size_t>(i)]);
   }
-  file.close();
+  replaceRecordFile(path, file);
 }
 
 void writeAutoStatistics(const std::string& path, bool on) {
-  RandomAccessFile file(path, kSettingsRecordLength, RecordAccess::Write);
+  RecordImage file = recordFileImage(path, kSettingsRecordLength);
   file.writeSingle(kAutoStatisticsRecord, on ? 1.0F : 0.0F);
-  file.close();
+  replaceRecordFile(path, file);
 }
 
 }  // namespace tallimor

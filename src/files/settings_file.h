@@ -8,7 +8,9 @@
 // Only thresholds 1 to divideCount mean anything; records behind them may
 // still hold those of an earlier, longer setting. Every user opens the file,
 // reads or writes the records it needs and closes it again; a missing file is
-// created empty and reads as divides off, auto statistics off.
+// created empty and reads as divides off, auto statistics off. A writer
+// changes its records in a copy of the whole file that then replaces it, so
+// the file is never seen half-written.
 #pragma once
 
 #include <array>

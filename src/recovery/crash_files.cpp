@@ -83,28 +83,14 @@ float readCrashFlag(const std::string& path) {
 }
 
 // The flag and the log are changed in a copy of the whole file that then
-// replaces it, as a Save replaces a data file: a write cut short by a power
-// loss leaves the old file whole, where a torn count or flag written in
-// place would leave a log no start can read, or a crash never offered. Where
-// no new file can be made beside it (a full disk, a directory that takes no
-// new file) the copy is written over the file itself, as these files always
-// were, so a crash is never less logged than that.
-namespace {
-
-void replaceWhole(const std::string& path, const RecordImage& file) {
-  try {
-    DataFileReplacement(path).writeImage(file);
-  } catch (const Failure&) {
-    writeInPlace(path, file.bytes());
-  }
-}
-
-}  // namespace
-
+// replaces it (replaceRecordFile): a torn count or flag written in place
+// would leave a log no start can read, or a crash never offered. Where no
+// new file can be made the copy is written in place, so a crash is never
+// less logged than that.
 void writeCrashFlag(const std::string& path, float flag) {
   RecordImage file = recordFileImage(path, kCrashFlagRecordLength);
   file.writeSingle(1, flag);
-  replaceWhole(path, file);
+  replaceRecordFile(path, file);
 }
 
 int appendLogEntry(const std::string& path, const LogEntry& entry) {
@@ -115,7 +101,7 @@ int appendLogEntry(const std::string& path, const LogEntry& entry) {
   file.writeText(4 * k - 1, entry.logFileName);
   file.writeText(4 * k, entry.logFilePath);
   file.writeSingle(1, static_cast<float>(k));
-  replaceWhole(path, file);
+  replaceRecordFile(path, file);
   return static_cast<int>(k);
 }
 

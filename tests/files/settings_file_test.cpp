@@ -1,4 +1,4 @@
-// The settings file: records written one by one in place, a missing file
+// The settings file: each write touching only its records, a missing file
 // read as all off, and stored divide counts that mean divides off.
 #include "files/settings_file.h"
 
