@@ -18,6 +18,7 @@
 #include "console/diagnostic_log.h"
 #include "console/failure.h"
 #include "console/helper_program.h"
+#include "console/run_notices.h"
 #include "console/time_scale.h"
 #include "edit/edit_menu.h"
 #include "file_screens/file_screens.h"
@@ -82,23 +83,19 @@ void say(const std::string& message) {
   if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
 }
 
-// What the start found of journals it had to keep, said once the terminal
-// is given back.
-std::vector<std::string> leftJournalNotices;
-
-// Said once, as the run ends or makes way for a fresh instance: by the
-// supervisor, which ends last, or by a program that has none.
-void sayLeftJournalNotices() {
-  if (isSupervised()) return;
-  for (const std::string& notice : leftJournalNotices) say(notice);
-  leftJournalNotices.clear();
+// What the run noted for the user (journals the start had to keep, a
+// printer that cannot be, a run without its journal), said once the
+// terminal is given back, as the run ends or makes way for a fresh
+// instance. Each process says what it noted itself.
+void sayEndOfRunNotices() {
+  for (const std::string& notice : takeEndOfRunNotices()) say(notice);
 }
 
 // Replaces this process by a fresh instance that knows the record; returns
 // the exit status when that cannot be done.
 int startAfresh(const std::string& executable, const FailedStarts& record) {
   // The fresh instance finds no kept journal again: this run tells of them.
-  sayLeftJournalNotices();
+  sayEndOfRunNotices();
   restartAfresh(executable, record);
   say("Tallimor could not be started again; start it yourself: the crash handling saved the list.");
   return 1;
@@ -246,13 +243,15 @@ int main(int argc, char** argv) {
   // Journals left by programs that are gone become emergency files before
   // the start menu, so its offer shows them. This run's own is made only
   // once its list holds a value.
-  leftJournalNotices = convertLeftJournals(setup);
-  std::atexit(sayLeftJournalNotices);
+  for (const std::string& notice : convertLeftJournals(setup)) noteForEndOfRun(notice);
+  std::atexit(sayEndOfRunNotices);
   RunJournal journal(setup.driveDirectory);
   handling.restart = [&setup](const FailedStarts& record) {
     return startAfresh(restartExecutable(setup), record);
   };
   failedStartsBefore = takeFailedStarts();
   Workspace& ws = startSupervised(handling);
+  // What was noted before the split is the supervisor's to say: it ends last.
+  if (isSupervised()) takeEndOfRunNotices();
   return runOnTerminal(setup, ws, journal);
 }

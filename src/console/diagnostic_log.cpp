@@ -2,6 +2,8 @@
 #include "console/diagnostic_log.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -17,6 +19,8 @@ namespace {
 
 constexpr const char* kLogFolder = "tallimor";
 constexpr const char* kLogName = "log";
+// The most bytes the log holds before it is moved aside to "log.1".
+constexpr off_t kLogBound = off_t{1} << 20;
 
 // The variable's value when it is an absolute path, "" otherwise.
 std::string absoluteVariable(const char* name) {
@@ -35,12 +39,58 @@ std::vector<std::string> logDirectories() {
   return {local, local + "/state", local + "/state/" + kLogFolder};
 }
 
-// The path with every control character shown as "?", so that a name holding
-// a line end stays on its one line.
-std::string printablePath(const std::string& path) {
-  std::string shown = path;
-  for (char& c : shown) {
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+// The length of the well-formed UTF-8 character at the start of the text
+// and its code point; 0 when the first byte begins none.
+std::size_t utf8Character(std::string_view text, char32_t& character) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  std::size_t length = 0;
+  char32_t least = 0;
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+    least = 0x80;
+    character = lead & 0x1fU;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    least = 0x800;
+    character = lead & 0x0fU;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    least = 0x10000;
+    character = lead & 0x07U;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(i) & 0xc0U) != 0x80) return 0;
+    character = (character << 6U) | (byte(i) & 0x3fU);
+  }
+  const bool surrogate = character >= 0xd800 && character <= 0xdfff;
+  return character < least || character > 0x10ffff || surrogate ? 0 : length;
+}
+
+// The text with every control character shown as "?": C0 and DEL, and C1
+// whether it comes as a UTF-8 character or as a byte of its own, so that a
+// name holding a line end stays on its one line and nothing in it steers
+// the terminal of whoever reads the log. Other bytes stay as they are.
+std::string printableText(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  while (!text.empty()) {
+    char32_t character = 0;
+    std::size_t length = utf8Character(text, character);
+    if (length == 0) {
+      length = 1;
+      character = static_cast<unsigned char>(text[0]);
+    }
+    const bool control = character < 0x20 || (character >= 0x7f && character <= 0x9f);
+    if (control) {
+      shown += '?';
+    } else {
+      shown.append(text.substr(0, length));
+    }
+    text.remove_prefix(length);
   }
   return shown;
 }
@@ -48,6 +98,70 @@ std::string printablePath(const std::string& path) {
 // Makes the directory unless it is there; false when it cannot be had.
 bool haveDirectory(const std::string& path) {
   return osCalls().mkdir(path.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+// Opens the log for appending. No link is followed and no FIFO waited on;
+// -1 unless the log is a regular file.
+int openLog(const std::string& path) {
+  const int fd = osCalls().open(
+      path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+      0600);
+  if (fd < 0) return -1;
+  struct stat info {};
+  if (osCalls().fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    osCalls().close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Takes the log's lock, waiting a little for another program that writes
+// it; false when it stays taken (the line is then added without it).
+bool lockLog(int fd) {
+  constexpr int kTries = 50;
+  for (int i = 0; i < kTries; ++i) {
+    if (osCalls().flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK && errno != EINTR) return false;
+    poll(nullptr, 0, 2);
+  }
+  return false;
+}
+
+// Whether the descriptor's file is still the one at the path (no other
+// program has moved it aside since it was opened).
+bool stillNamed(int fd, const std::string& path) {
+  struct stat opened {};
+  struct stat named {};
+  return osCalls().fstat(fd, &opened) == 0 && osCalls().lstat(path.c_str(), &named) == 0 &&
+         opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+}
+
+// Adds the line to the log at path. A log that the line would take past its
+// bound is first moved to the name with ".1" (replacing the one before), and
+// the line starts a new log; the two programs that could share the log
+// move it under its lock, so no line is lost on the way.
+void appendToLog(const std::string& path, const std::string& line) {
+  constexpr int kTries = 3;
+  for (int i = 0; i < kTries; ++i) {
+    const int fd = openLog(path);
+    if (fd < 0) return;
+    const bool locked = lockLog(fd);
+    if (locked && !stillNamed(fd, path)) {
+      osCalls().close(fd);
+      continue;
+    }
+    struct stat info {};
+    const bool full = osCalls().fstat(fd, &info) == 0 && info.st_size > 0 &&
+                      info.st_size + static_cast<off_t>(line.size()) > kLogBound;
+    if (locked && full && i + 1 < kTries &&
+        osCalls().rename(path.c_str(), (path + ".1").c_str()) == 0) {
+      osCalls().close(fd);
+      continue;
+    }
+    writeAll(fd, line.data(), line.size());
+    osCalls().close(fd);
+    return;
+  }
 }
 
 }  // namespace
@@ -77,11 +191,18 @@ std::string diagnosticLine(std::time_t when, std::string_view operation, const F
   if (localtime_r(&when, &local) != nullptr) {
     std::strftime(time, sizeof time, "%Y-%m-%d %H:%M:%S %z", &local);
   }
-  std::string line = std::string(time) + " " + std::string(operation);
-  if (!failure.path.empty()) line += " \"" + printablePath(failure.path) + "\"";
+  std::string line = std::string(time) + " " + printableText(operation);
+  if (!failure.path.empty()) line += " \"" + printableText(failure.path) + "\"";
   line += ": ";
-  line +=
-      failure.error != 0 ? std::string_view(std::strerror(failure.error)) : ownReason(failure.code);
+  if (failure.error != 0) {
+    line += std::strerror(failure.error);
+  } else if (!failure.finding.empty()) {
+    line += printableText(failure.finding);
+  } else {
+    line += ownReason(failure.code);
+  }
+  // Code 0: something the program did instead of failing, which showed no code.
+  if (failure.code == 0) return line;
   return line + " (failure code " + std::to_string(failure.code) + ")";
 }
 
@@ -92,25 +213,22 @@ void logDiagnostic(std::string_view operation, const Failure& failure) noexcept 
     bool placed = !directories.empty();
     for (const std::string& directory : directories) placed = placed && haveDirectory(directory);
     if (placed) {
-      const std::string path = directories.back() + "/" + kLogName;
-      // No link is followed and no FIFO waited on; only a regular file is
-      // written.
-      const int fd = osCalls().open(
-          path.c_str(),
-          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-      if (fd >= 0) {
-        struct stat info {};
-        if (osCalls().fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-          const std::string line = diagnosticLine(std::time(nullptr), operation, failure) + "\n";
-          writeAll(fd, line.data(), line.size());
-        }
-        osCalls().close(fd);
-      }
+      const std::string line = diagnosticLine(std::time(nullptr), operation, failure) + "\n";
+      appendToLog(directories.back() + "/" + kLogName, line);
     }
   } catch (...) {
     // Out of memory for the line: the log is skipped like an unwritable one.
   }
   errno = savedErrno;
+}
+
+void logDiagnostic(std::string_view operation, Failure failure, const std::string& path) noexcept {
+  try {
+    if (failure.path.empty()) failure.path = path;
+  } catch (...) {
+    // Without the path the line still tells the failure.
+  }
+  logDiagnostic(operation, failure);
 }
 
 }  // namespace tallimor

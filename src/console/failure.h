@@ -43,10 +43,19 @@ struct Failure : std::exception {
   explicit Failure(int failureCode) : code(failureCode) {}
   Failure(int failureCode, int osError, std::string osPath)
       : code(failureCode), error(osError), path(std::move(osPath)) {}
+  // A failure of the program's own, with what its checks found.
+  static Failure found(int failureCode, std::string osPath, std::string what) {
+    Failure failure(failureCode, 0, std::move(osPath));
+    failure.finding = std::move(what);
+    return failure;
+  }
   const char* what() const noexcept override { return "tallimor failure"; }
   int code;
   int error = 0;     // the errno behind the failure; 0 for a failure of the program's own
   std::string path;  // where it was met; "" when unknown
+  // What the program found, for a failure no system call reported ("its
+  // count of values is 20000"); "" when it has nothing to add.
+  std::string finding;
 };
 
 // Thrown by a device when its input is gone for good: the script of a test

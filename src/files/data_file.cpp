@@ -55,11 +55,19 @@ void writeRecords(Records& file, const ListRecord& list) {
   }
 }
 
+// The failure of a file whose count of values or bands lies outside 0 to
+// most, saying what it held.
+Failure outOfRange(const char* counted, int count, int most) {
+  return Failure::found(kUnusableDataFile, "",
+                        std::string("its count of ") + counted + " is " + std::to_string(count) +
+                            ", outside 0 to " + std::to_string(most));
+}
+
 // Reads the list from an image of the file; see readDataFile.
 void readRecords(RecordImage& file, ListRecord& list) {
   // Everything is read into locals first, so a refused file stores nothing.
   const std::int16_t n = file.readInteger(kCountRecord);
-  if (n < 0 || n > kListCapacity) throw Failure{kUnusableDataFile};
+  if (n < 0 || n > kListCapacity) throw outOfRange("values", n, kListCapacity);
   std::vector<float> values(static_cast<std::size_t>(n));
   for (int i = 1; i <= n; ++i) {
     values[static_cast<std::size_t>(i - 1)] = file.readSingle(kFirstValueRecord + i - 1);
@@ -79,7 +87,7 @@ void readRecords(RecordImage& file, ListRecord& list) {
     above = file.readInteger(record++);
     below = file.readInteger(record++);
     b = file.readInteger(record++);
-    if (b < 0 || b > kMaxBands) throw Failure{kUnusableDataFile};
+    if (b < 0 || b > kMaxBands) throw outOfRange("bands", b, kMaxBands);
     for (int k = 1; k <= b; ++k) bands[static_cast<std::size_t>(k)] = file.readInteger(record++);
   }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -25,7 +26,11 @@ constexpr std::size_t kFirstDateAt = 4;
 // no longer hold the next one and the last entry would be lost from view.
 std::int64_t entryCountFrom(float stored) {
   if (!(stored >= 0.0F && stored < 16777216.0F) || std::floor(stored) != stored) {
-    throw Failure{kBadRecordNumber};
+    char shown[32];
+    const auto end = std::to_chars(shown, shown + sizeof shown, stored).ptr;
+    throw Failure::found(kBadRecordNumber, "",
+                         "its entry count, " + std::string(shown, end) +
+                             ", is no whole number from 0 up to 16777215");
   }
   return static_cast<std::int64_t>(stored);
 }
@@ -108,7 +113,7 @@ int appendLogEntry(const std::string& path, const LogEntry& entry) {
 LogEntry readLastLogEntry(const std::string& path) {
   RandomAccessFile file(path, kEmergencyLogRecordLength, RecordAccess::Read);
   const std::int64_t k = entryCountFrom(file.readSingle(1));
-  if (k < 1) throw Failure{kBadRecordNumber};
+  if (k < 1) throw Failure::found(kBadRecordNumber, "", "it holds no entry");
   LogEntry entry;
   entry.logDate = file.readText(dateRecord(k), dateAt(k));
   entry.logTime = file.readText(4 * k - 2);

@@ -5,6 +5,7 @@
 // closing every file, has nothing left to do.
 #include "recovery/crash_handling.h"
 
+#include "console/diagnostic_log.h"
 #include "console/dos_path.h"
 #include "console/failure.h"
 #include "files/data_file.h"
@@ -86,6 +87,8 @@ void emergencySave(Console& console, Workspace& ws, CrashState& state) {
     state.emergencySaved = true;
   } catch (const Failure& failure) {
     state.saveFailure = failure;
+    logDiagnostic("emergency save", failure,
+                  hostPath(state.emergencyPath + state.emergencyName, startDirectory(console)));
     console.printText("  Saving was failed.");
     console.printText("");
     console.printText("  Very   Sorry !!!   ");
@@ -102,7 +105,9 @@ void appendEmergencyLog(Console& console, Workspace& ws, CrashState& state) {
     if (state.crashFlagMissing && state.emergencySaved) printSavedAs(console, state);
     console.printText("");
     console.printText("  The program will restart. Press any key to continue...");
-  } catch (const Failure&) {
+  } catch (const Failure& failure) {
+    logDiagnostic("emergency log entry for \"" + state.emergencyName + "\"", failure,
+                  emergencyLogPath(startDirectory(console)));
     if (state.emergencySaved) {
       console.printText("");
       console.printText(
@@ -128,10 +133,11 @@ CrashState saveAfterCrash(Console& console, Workspace& ws, int code,
   }
   try {
     writeCrashFlag(crashFlagPath(startDirectory(console)), 1.0F);
-  } catch (const Failure&) {
+  } catch (const Failure& failure) {
     // The save and the log still run; only the offer at the next start is
     // lost, so the user is told the file's name instead.
     state.crashFlagMissing = true;
+    logDiagnostic("crash flag", failure, crashFlagPath(startDirectory(console)));
   }
   crashScreen(console, code);
   emergencySave(console, ws, state);

@@ -40,10 +40,11 @@ std::vector<int> journalNumbers(const std::string& directory) {
 }
 
 // Saves a journal's list as the crash handling saves one, without a
-// terminal, logged at the time of the journal's last commit; true once the
-// next start's offer will find it (the emergency file, its log entry and the
-// crash flag written). A failed save is told in the diagnostic log.
-bool saveAsEmergencyFile(const JournalEntry& entry, const ShellSetup& setup) {
+// terminal, logged at the time of the journal's last commit; the emergency
+// file's name once the next start's offer will find it (the file, its log
+// entry and the crash flag written). A failed save is told in the
+// diagnostic log.
+std::optional<std::string> saveAsEmergencyFile(const JournalEntry& entry, const ShellSetup& setup) {
   static Workspace ws;
   initialiseWorkspace(ws);
   ws.listRecord() = entry.list;
@@ -52,7 +53,9 @@ bool saveAsEmergencyFile(const JournalEntry& entry, const ShellSetup& setup) {
   Failure failure{kDeviceIoError};
   try {
     const CrashState state = saveAfterCrash(console, ws, 0, {}, EmptyList::Skip);
-    if (state.emergencySaved && state.emergencyLogged && !state.crashFlagMissing) return true;
+    if (state.emergencySaved && state.emergencyLogged && !state.crashFlagMissing) {
+      return state.emergencyName;
+    }
     if (state.saveFailure) failure = *state.saveFailure;
   } catch (const Failure& thrown) {
     failure = thrown;
@@ -60,7 +63,7 @@ bool saveAsEmergencyFile(const JournalEntry& entry, const ShellSetup& setup) {
     // Nothing more is known of it than that the save did not happen.
   }
   logDiagnostic("emergency save of a left journal, which is kept", failure);
-  return false;
+  return std::nullopt;
 }
 
 // Whether the data file the journal names holds exactly the bytes a save of
@@ -97,16 +100,22 @@ void removeJournal(const std::string& path) {
   syncDirectoryOf(path);
 }
 
+// What became of one journal: the line for the user when it is kept, the
+// emergency file its list was saved to when it was.
+struct Converted {
+  std::optional<std::string> notice;
+  std::optional<std::string> savedAs;
+};
+
 // One journal: left alone while its program runs (it holds the lock), else
-// saved when it holds a list and removed once nothing of it is needed; a
-// line for the user when it is kept.
-std::optional<std::string> convertJournal(const std::string& path, const ShellSetup& setup) {
+// saved when it holds a list and removed once nothing of it is needed.
+Converted convertJournal(const std::string& path, const ShellSetup& setup) {
   const int fd = openJournalFile(path, 0);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) return {};
   struct stat info {};
   if (lockJournal(fd, path, info) != JournalLock::Held) {
     osCalls().close(fd);
-    return std::nullopt;
+    return {};
   }
   static JournalReading reading;
   const std::vector<unsigned char> bytes = readUpTo(fd, kJournalBytes);
@@ -114,38 +123,56 @@ std::optional<std::string> convertJournal(const std::string& path, const ShellSe
   // start: what could not be read now may well be read then.
   if (bytes.size() < std::min<std::size_t>(kJournalBytes, static_cast<std::size_t>(info.st_size))) {
     osCalls().close(fd);
-    return std::nullopt;
+    return {};
   }
   reading = readJournal(bytes);
-  std::optional<std::string> notice;
+  Converted converted;
   if (reading.content == JournalContent::Unreadable) {
     const std::optional<std::string> kept = keepAside(path);
-    notice =
+    converted.notice =
         kept ? "Tallimor could not read the list journal \"" + path + "\"; it is kept as \"" +
                    *kept + "\"."
              : "Tallimor could not read the list journal \"" + path + "\"; it is left as it is.";
+    logDiagnostic(kept ? "list journal left behind, kept as \"" + *kept + "\""
+                       : std::string("list journal left behind, left as it is"),
+                  Failure::found(0, path,
+                                 "it holds no whole commit this program can read (damaged, or "
+                                 "written by a later version)"));
   } else if (reading.content == JournalContent::Nothing || reading.entry.list.dataCount == 0 ||
-             savedAlready(reading.entry, setup.driveDirectory) ||
-             saveAsEmergencyFile(reading.entry, setup)) {
+             savedAlready(reading.entry, setup.driveDirectory)) {
+    removeJournal(path);
+  } else if ((converted.savedAs = saveAsEmergencyFile(reading.entry, setup))) {
     removeJournal(path);
   } else {
-    notice =
+    converted.notice =
         "Tallimor could not save the list left in \"" + path +
         "\" as an emergency file; it is kept, and a later start offers it once it can save it.";
   }
   osCalls().close(fd);
-  return notice;
+  return converted;
 }
 
 }  // namespace
 
 std::vector<std::string> convertLeftJournals(const ShellSetup& setup) {
   std::vector<std::string> notices;
+  // The journals saved, and the emergency file each went to: the offer shows
+  // the last log entry only, so every one before the last is named here.
+  std::vector<std::pair<std::string, std::string>> saved;
   for (int k : journalNumbers(setup.driveDirectory)) {
-    if (std::optional<std::string> notice =
-            convertJournal(journalPath(setup.driveDirectory, k), setup)) {
-      notices.push_back(std::move(*notice));
-    }
+    const std::string path = journalPath(setup.driveDirectory, k);
+    Converted converted = convertJournal(path, setup);
+    if (converted.notice) notices.push_back(std::move(*converted.notice));
+    if (converted.savedAs) saved.emplace_back(path, std::move(*converted.savedAs));
+  }
+  for (std::size_t i = 0; i + 1 < saved.size(); ++i) {
+    const auto& [journal, name] = saved[i];
+    const std::string file = hostPath(name, setup.driveDirectory);
+    notices.push_back("Tallimor saved the list left in \"" + journal + "\" as \"" + file +
+                      "\"; the next start offers a later one, so open it yourself.");
+    logDiagnostic(
+        "list journal left behind, saved as \"" + file + "\"",
+        Failure::found(0, journal, "the reload offer shows a later emergency file, not this one"));
   }
   return notices;
 }

@@ -1,6 +1,7 @@
 // The reload offer after a crash, with its two traps.
 #include "recovery/offer_restore.h"
 
+#include "console/diagnostic_log.h"
 #include "console/dos_path.h"
 #include "console/failure.h"
 #include "files/data_file.h"
@@ -64,7 +65,9 @@ void offerRestore(Console& console, Workspace& ws) {
   LogEntry entry;
   try {
     entry = readLastLogEntry(emergencyLogPath(startDirectory(console)));
-  } catch (const Failure&) {
+  } catch (const Failure& failure) {
+    logDiagnostic("reload offer: reading the emergency log", failure,
+                  emergencyLogPath(startDirectory(console)));
     logMissing(console);
     return;
   }
@@ -83,7 +86,9 @@ void offerRestore(Console& console, Workspace& ws) {
         " If the file was loaded successfully, please save it as quickly as possible.");
     console.pause(1);
     writeCrashFlag(flagPath, 0.0F);
-  } catch (const Failure&) {
+  } catch (const Failure& failure) {
+    logDiagnostic("reload of the emergency file", failure,
+                  hostPath(entry.logFilePath + entry.logFileName, startDirectory(console)));
     restoreFailed(console, entry);
   }
 }

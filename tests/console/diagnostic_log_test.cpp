@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <regex>
 #include <string>
@@ -68,6 +69,79 @@ TEST(DiagnosticLog, ALineTellsTimeOperationPathReasonAndCode) {
   EXPECT_NE(diagnosticLine(0, "open", Failure(kBadFileName, EINVAL, "/d/A\nB.tmf"))
                 .find(" open \"/d/A?B.tmf\": "),
             std::string::npos);
+}
+
+// Nothing in a path or a finding reaches the reader's terminal as a
+// control: C0, DEL and C1, as a UTF-8 character or as a byte of its own.
+// Printable characters beyond ASCII stay as they are.
+TEST(DiagnosticLog, ControlCharactersInPathsAndFindingsShowAsQuestionMarks) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"A\x1b]2;T\x07", "A?]2;T?"},
+      {"line\nend\r\x7f", "line?end??"},
+      {"csi\xc2\x9b"
+       "31m",
+       "csi?31m"},
+      {"osc\xc2\x9d"
+       "0;T\xc2\x9c",
+       "osc?0;T?"},
+      {"c1\xc2\x80\xc2\x9f", "c1??"},
+      {"byte\x9b"
+       "1m\x85",
+       "byte?1m?"},
+      {"zo\xc3\xab \xe2\x82\xac \xf0\x9f\x98\x80 \xc2\xa0",
+       "zo\xc3\xab \xe2\x82\xac \xf0\x9f\x98\x80 \xc2\xa0"},
+      {"latin\xe9", "latin\xe9"},
+      {"cut\xc2", "cut\xc2"},
+  };
+  for (const auto& [raw, shown] : cases) {
+    SCOPED_TRACE(raw);
+    EXPECT_NE(diagnosticLine(0, "open", Failure(kBadFileName, EINVAL, raw))
+                  .find(" open \"" + shown + "\": "),
+              std::string::npos);
+    EXPECT_NE(diagnosticLine(0, "open", Failure::found(kDeviceIoError, "/d/A.tmf", raw))
+                  .find("\": " + shown + " (failure code 57)"),
+              std::string::npos);
+  }
+}
+
+TEST(DiagnosticLog, AFindingOfTheProgramsOwnIsItsReason) {
+  EXPECT_NE(diagnosticLine(0, "open",
+                           Failure::found(kDeviceIoError, "/d/A.tmf", "its count of values is -3"))
+                .find(" open \"/d/A.tmf\": its count of values is -3 (failure code 57)"),
+            std::string::npos);
+  // A system error, when there is one, is the reason.
+  Failure both = Failure::found(kDeviceIoError, "/d/A.tmf", "found");
+  both.error = EIO;
+  EXPECT_NE(diagnosticLine(0, "open", both).find(std::string(": ") + std::strerror(EIO) + " ("),
+            std::string::npos);
+}
+
+// Past its bound the log moves aside to log.1, in place of the one before;
+// a link at log.1 is replaced, never followed.
+TEST(DiagnosticLog, StaysBoundedByMovingTheOlderLogAside) {
+  TempDir state;
+  TempDir outside;
+  ScopedVariable stateHome("XDG_STATE_HOME", state.path().c_str());
+  const std::string log = state.file("tallimor/log");
+  logDiagnostic("save", Failure(kDiskFull, ENOSPC, "/d/FIRST.tmf"));
+  const std::string first = text(log);
+  const std::string older = std::string((1 << 20) - first.size() - 10, 'o') + "\n";
+  { std::ofstream(log, std::ios::app) << older; }
+  const std::string kept = text(log);
+  ASSERT_LT(kept.size(), std::size_t{1} << 20);
+  ASSERT_EQ(symlink(outside.file("elsewhere").c_str(), state.file("tallimor/log.1").c_str()), 0);
+
+  logDiagnostic("save", Failure(kDiskFull, ENOSPC, "/d/SECOND.tmf"));
+  EXPECT_EQ(text(state.file("tallimor/log.1")), kept) << "the older log as it was";
+  EXPECT_TRUE(testing::namesIn(outside.path()).empty()) << "no file through the link";
+  const std::string fresh = text(log);
+  EXPECT_NE(fresh.find(" save \"/d/SECOND.tmf\": "), std::string::npos) << fresh;
+  EXPECT_EQ(std::count(fresh.begin(), fresh.end(), '\n'), 1) << fresh;
+
+  // A log under its bound takes the line as it is.
+  logDiagnostic("save", Failure(kDiskFull, ENOSPC, "/d/THIRD.tmf"));
+  EXPECT_EQ(text(log).find(fresh), 0U);
+  EXPECT_EQ(text(state.file("tallimor/log.1")), kept);
 }
 
 TEST(DiagnosticLog, MakesItsDirectoriesAndAddsOneLineForEachFailure) {

@@ -11,6 +11,7 @@
 #include "console/keys.h"
 #include "files/file_screen_fixture.h"
 #include "support/non_regular_files.h"
+#include "support/own_diagnostic_log.h"
 #include "support/sample_lists.h"
 
 namespace tallimor {
@@ -308,14 +309,25 @@ TEST(OpenScreen, RefusedFilesEndAtTheFileTrapUntouched) {
     const char* what;
     Bytes bytes;
     bool directory = false;
+    // The reason the diagnostic log gives.
+    std::string told;
   };
   const Case cases[] = {
-      {"a count of 20000", withField(128, 20000)}, {"a count of -1", withField(128, -1)},
-      {"a count of 10001", withField(128, 10001)}, {"22 band counts", withField(10 * 128, 22)},
-      {"-1 band counts", withField(10 * 128, -1)}, {"a name that is a directory", {}, true},
+      {"a count of 20000", withField(128, 20000), false,
+       "its count of values is 20000, outside 0 to 10000 (failure code 57)"},
+      {"a count of -1", withField(128, -1), false,
+       "its count of values is -1, outside 0 to 10000 (failure code 57)"},
+      {"a count of 10001", withField(128, 10001), false,
+       "its count of values is 10001, outside 0 to 10000 (failure code 57)"},
+      {"22 band counts", withField(10 * 128, 22), false,
+       "its count of bands is 22, outside 0 to 21 (failure code 57)"},
+      {"-1 band counts", withField(10 * 128, -1), false,
+       "its count of bands is -1, outside 0 to 21 (failure code 57)"},
+      {"a name that is a directory", {}, true, "it is no regular file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    const testing::OwnDiagnosticLog log;
     FileScreenRun s;
     if (c.directory) {
       std::filesystem::create_directory(s.drive.file("BAD.TMF"));
@@ -339,6 +351,9 @@ TEST(OpenScreen, RefusedFilesEndAtTheFileTrapUntouched) {
     if (!c.directory) {
       EXPECT_EQ(fileBytes(s.drive.file("BAD.TMF")), c.bytes);
     }
+    EXPECT_NE(log.text().find(" open \"" + s.drive.file("BAD.TMF") + "\": " + c.told),
+              std::string::npos)
+        << log.text();
   }
 }
 

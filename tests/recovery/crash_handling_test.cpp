@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -15,6 +16,8 @@
 #include "files/settings_file.h"
 #include "recovery_run.h"
 #include "support/os_calls_guard.h"
+#include "support/own_diagnostic_log.h"
+#include "support/small_disk.h"
 #include "support/unnamed_file_open.h"
 
 namespace tallimor {
@@ -273,6 +276,64 @@ TEST(CrashHandling, AFlagThatCannotBeWrittenStillSavesAndNamesTheFile) {
   EXPECT_EQ(run.row(17), " Save successfully .");
   EXPECT_EQ(run.row(18), " Your file was saved as TMir 1.TMF Please try it in manual.");
   EXPECT_EQ(valuesOf(run.storedList("TMir 1.TMF")), std::vector<float>{5.0F});
+}
+
+// Fills the disk up with one file, so that no further block can be had.
+void fillUp(const testing::SmallDisk& disk) {
+  const int fd = ::open(disk.file("filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0);
+  const std::vector<char> block(4096, 'f');
+  while (::write(fd, block.data(), block.size()) > 0) {
+  }
+  ::close(fd);
+}
+
+// Every failure of the crash handling is in the diagnostic log with its
+// cause, where the screen shows an apology at most: on a full disk the flag,
+// the save and the log entry all fail, each with its file named.
+TEST(CrashHandling, EachFailedStepIsToldInTheDiagnosticLogOnAFullDisk) {
+  const testing::TempDir dir;
+  testing::SmallDisk disk(dir.file("disk"), "64k");
+  TALLIMOR_REQUIRE_MOUNTED(disk);
+  fillUp(disk);
+  const testing::OwnDiagnosticLog log;
+  ProgramRun run(ShellSetup{"/opt/tallimor", disk.path()});
+  run.screens.crashTrap = [](Console& c, Workspace& w, const Failure& failure) {
+    handleCrash(c, w, failure.code);
+  };
+  run.screens.editMenu = [](Console&, Workspace&) { throw Failure{kDeviceIoError}; };
+  run.device.key('1').line("5").line("edit").key('x');
+  ASSERT_TRUE(run.start().has_value());
+  EXPECT_EQ(run.row(19), "  Very   Sorry !!!");
+  const std::string told = log.text();
+  const std::string full = std::strerror(ENOSPC);
+  for (const std::string& line :
+       {" crash flag \"" + disk.file("error.tmi") + "\": " + full + " (failure code 61)\n",
+        " emergency save \"" + disk.file("TMir 1.TMF") + "\": " + full + " (failure code 61)\n",
+        " emergency log entry for \"TMir 1.TMF\" \"" + disk.file("irgent.log") + "\": " + full +
+            " (failure code 61)\n"}) {
+    EXPECT_NE(told.find(line), std::string::npos) << line << "in:\n" << told;
+  }
+}
+
+// A log whose count no entry can follow fails the log step: the log says what
+// the count was.
+TEST(CrashHandling, ADamagedEmergencyLogIsToldWithWhatItsCountWas) {
+  const testing::OwnDiagnosticLog log;
+  RecoveryRun run;
+  RandomAccessFile damaged(run.path("irgent.log"), kEmergencyLogRecordLength, RecordAccess::Write);
+  damaged.writeSingle(1, 2.5F);
+  damaged.close();
+  run.failOnEdit(kDeviceIoError);
+  run.typeValuesThenEdit({"5"});
+  run.device.key('x');
+  ASSERT_TRUE(run.start().has_value());
+  EXPECT_EQ(run.row(22), " Your file was saved as TMir 1.TMF Please try it in manual.");
+  EXPECT_NE(log.text().find(" emergency log entry for \"TMir 1.TMF\" \"" + run.path("irgent.log") +
+                            "\": its entry count, 2.5, is no whole number from 0 up to 16777215 "
+                            "(failure code 63)\n"),
+            std::string::npos)
+      << log.text();
 }
 
 TEST(CrashHandling, ACrashBeforeNewSavesAnEmptyListWithoutHeader) {

@@ -25,6 +25,7 @@
 #include "recovery/left_journals.h"
 #include "recovery_run.h"
 #include "support/os_calls_guard.h"
+#include "support/own_diagnostic_log.h"
 #include "support/sample_lists.h"
 #include "support/scoped_variable.h"
 #include "support/unnamed_file_open.h"
@@ -559,6 +560,47 @@ TEST(LeftJournals, AJournalThatCannotBeReadIsKeptBesideItAndNeverOverwritten) {
     EXPECT_EQ(next.path(), path) << c.what;
     next.remove();
   }
+}
+
+TEST(LeftJournals, AJournalKeptAsideIsToldInTheDiagnosticLog) {
+  const testing::OwnDiagnosticLog log;
+  RecoveryRun run;
+  const std::string path = journalPath(run.dir.path(), 1);
+  writeBytes(path, Bytes(kJournalBytes, 0xA5));
+  convertLeftJournals(run.console.shellSetup());
+  EXPECT_TRUE(log.text().ends_with(
+      " list journal left behind, kept as \"" + path + ".unreadable\" \"" + path +
+      "\": it holds no whole commit this program can read (damaged, or written by a later "
+      "version)\n"))
+      << log.text();
+}
+
+// Two programs killed together leave two journals; both become emergency
+// files, and the one the offer does not show is named.
+TEST(LeftJournals, EveryEmergencyFileTheOfferDoesNotShowIsNamed) {
+  const testing::OwnDiagnosticLog log;
+  RecoveryRun run;
+  leaveJournalOfAKilledProgram(run.dir.path(), listOf({1, 2}));
+  leaveJournalOfAKilledProgram(run.dir.path(), listOf({3}));
+  const std::string first = journalPath(run.dir.path(), 1);
+  ASSERT_TRUE(std::filesystem::exists(journalPath(run.dir.path(), 2)));
+
+  const std::vector<std::string> notices = convertLeftJournals(run.console.shellSetup());
+  EXPECT_EQ(valuesOf(run.storedList("TMir 1.TMF")), (std::vector<float>{1, 2}));
+  EXPECT_EQ(valuesOf(run.storedList("TMir 2.TMF")), (std::vector<float>{3}));
+  EXPECT_EQ(readLastLogEntry(run.path("irgent.log")).logFileName, "TMir 2.TMF");
+  EXPECT_EQ(notices, std::vector<std::string>{"Tallimor saved the list left in \"" + first +
+                                              "\" as \"" + run.path("TMir 1.TMF") +
+                                              "\"; the next start offers a later one, so open it "
+                                              "yourself."});
+  EXPECT_TRUE(log.text().ends_with(" list journal left behind, saved as \"" +
+                                   run.path("TMir 1.TMF") + "\" \"" + first +
+                                   "\": the reload offer shows a later emergency file, not this "
+                                   "one\n"))
+      << log.text();
+  // One journal alone is the one offered: nothing to name.
+  leaveJournalOfAKilledProgram(run.dir.path(), listOf({4}));
+  EXPECT_TRUE(convertLeftJournals(run.console.shellSetup()).empty());
 }
 
 // Seconds since the epoch of a local date and time.

@@ -2,11 +2,17 @@
 // and the two traps.
 #include "recovery/offer_restore.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "recovery_run.h"
+#include "support/os_calls_guard.h"
+#include "support/own_diagnostic_log.h"
 
 namespace tallimor {
 namespace {
@@ -113,6 +119,63 @@ TEST(OfferRestore, AMissingLogIsReportedAndTheFlagStays) {
   EXPECT_EQ(run.row(10), " The program could not load the saved file.");
   EXPECT_EQ(run.flag(), 1.0F);
   EXPECT_EQ(run.ws.dataCount, 0);
+}
+
+// The traps of the offer tell the diagnostic log what they met, where the
+// screen says only that the log or the file could not be had.
+TEST(OfferRestore, EachTrapTellsItsCauseInTheDiagnosticLog) {
+  const struct {
+    const char* what;
+    std::function<void(const CrashedRun&)> damage;
+    std::string line;  // in the log, after the path
+  } cases[] = {
+      {"a missing log",
+       [](const CrashedRun& run) { std::filesystem::remove(run.path("irgent.log")); },
+       " reload offer: reading the emergency log \"irgent.log\": it holds no entry (failure code "
+       "63)"},
+      {"a log whose count is no count",
+       [](const CrashedRun& run) {
+         RandomAccessFile log(run.path("irgent.log"), kEmergencyLogRecordLength,
+                              RecordAccess::Write);
+         log.writeSingle(1, -1.0F);
+         log.close();
+       },
+       " reload offer: reading the emergency log \"irgent.log\": its entry count, -1, is no whole "
+       "number from 0 up to 16777215 (failure code 63)"},
+      {"a list count no list holds",
+       [](const CrashedRun& run) {
+         RandomAccessFile file(run.path("TMir 1.TMF"), kDataRecordLength, RecordAccess::Write);
+         file.writeInteger(2, 20000);
+         file.close();
+       },
+       " reload of the emergency file \"TMir 1.TMF\": its count of values is 20000, outside 0 to "
+       "10000 (failure code 57)"},
+      {"an emergency file the disk fails to read",
+       [](const CrashedRun&) {
+         osCalls().open = [](const char* path, int flags, mode_t mode) {
+           if (std::strstr(path, "TMir") != nullptr) {
+             errno = EIO;
+             return -1;
+           }
+           return ::open(path, flags, mode);
+         };
+       },
+       " reload of the emergency file \"TMir 1.TMF\": " + std::string(std::strerror(EIO)) +
+           " (failure code 57)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::OsCallsGuard guard;
+    const testing::OwnDiagnosticLog log;
+    CrashedRun run;
+    c.damage(run);
+    run.device.key('1').key('y');
+    run.start();
+    std::string expected = c.line;
+    const std::size_t quote = expected.find('"') + 1;
+    expected.insert(quote, run.dir.path() + "/");
+    EXPECT_NE(log.text().find(expected + "\n"), std::string::npos) << log.text();
+  }
 }
 
 // The main screen clears the screen at once, so the closing lines of the
