@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "journal/crc32c.h"
+
 namespace tallimor {
 namespace {
 
@@ -49,9 +51,8 @@ class Reader {
   std::size_t at_ = 0;
 };
 
-// Mixes the bytes into a fast 64-bit checksum: a record torn by a power
-// loss must not pass, and a commit must cost next to nothing beside its
-// write.
+// The sum format 2 records carry, still read: mixes the bytes into a
+// 64-bit value.
 void mix(std::uint64_t& hash, std::span<const unsigned char> bytes) {
   auto word = [&hash](std::uint64_t w) {
     hash = (hash ^ w) * 0xFF51AFD7ED558CCDULL;
@@ -69,11 +70,17 @@ void mix(std::uint64_t& hash, std::span<const unsigned char> bytes) {
   word(tail);
 }
 
-std::uint64_t checksum(std::span<const unsigned char> header, std::span<const unsigned char> body) {
-  std::uint64_t hash = 0x9E3779B97F4A7C15ULL;
-  mix(hash, header);
-  mix(hash, body);
-  return hash;
+// The checksum of a record of the version over its header's first bytes
+// and its body: a record torn by a power loss must not pass.
+std::uint64_t checksum(std::uint16_t version, std::span<const unsigned char> header,
+                       std::span<const unsigned char> body) {
+  if (version == kJournalMixedSumVersion) {
+    std::uint64_t hash = 0x9E3779B97F4A7C15ULL;
+    mix(hash, header);
+    mix(hash, body);
+    return hash;
+  }
+  return crc32c(body, crc32c(header));
 }
 
 std::string_view limited(std::string_view name) { return name.substr(0, kJournalNameLimit); }
@@ -182,10 +189,10 @@ std::optional<RecordBody> readRecord(std::span<const unsigned char> bytes, Journ
     return std::nullopt;
   }
   if (h.magic != kRecordMagic) return std::nullopt;
-  if (h.version != kJournalFormatVersion) {
-    // A version below this one is no later program's: a record cut off
-    // before its version was whole (the file's zeros or an older record's
-    // bytes behind the magic), so only the end of the slot.
+  if (h.version < kJournalMixedSumVersion || h.version > kJournalFormatVersion) {
+    // A version below the earliest one is no program's: a record cut off
+    // before its version was whole (the file's zeros behind the magic), so
+    // only the end of the slot.
     if (h.version > kJournalFormatVersion) slot.otherVersion = true;
     return std::nullopt;
   }
@@ -193,7 +200,9 @@ std::optional<RecordBody> readRecord(std::span<const unsigned char> bytes, Journ
   if (!anyCommit && h.commit != commit) return std::nullopt;
   const auto body = in.take(h.length);
   if (!body) return std::nullopt;
-  if (checksum(bytes.subspan(at, kCheckedHeaderBytes), *body) != h.sum) return std::nullopt;
+  if (checksum(h.version, bytes.subspan(at, kCheckedHeaderBytes), *body) != h.sum) {
+    return std::nullopt;
+  }
   std::optional<RecordBody> read = readBody(*body, kind);
   if (!read) return std::nullopt;
   at += kRecordHeaderBytes + h.length;
@@ -268,7 +277,7 @@ std::vector<unsigned char> journalRecord(const JournalRecordPlan& plan, const Li
   std::memcpy(out.data() + 8, &length, sizeof length);
   const std::span<const unsigned char> all(out);
   const std::uint64_t sum =
-      checksum(all.first(kCheckedHeaderBytes), all.subspan(kRecordHeaderBytes));
+      checksum(plan.version, all.first(kCheckedHeaderBytes), all.subspan(kRecordHeaderBytes));
   std::memcpy(out.data() + kCheckedHeaderBytes, &sum, sizeof sum);
   return out;
 }

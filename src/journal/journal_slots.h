@@ -14,7 +14,9 @@
 //
 //   u32 magic "TMJR"   u16 format version   u16 kind (1 base, 2 change)
 //   u32 body length    u32 zero             u64 commit number
-//   u64 checksum of everything before it and of the body
+//   u64 checksum of everything before it and of the body: its CRC-32C
+//       (crc32c.h), the upper 32 bits zero; format 2, still read, held a
+//       64-bit sum of its own there
 //   body: i64 commit time (seconds since the epoch), the fixed fields
 //         (header text 32 bytes, dataCount, resultValid, resultSum,
 //         resultAverage, resultAboveCount, resultBelowCount,
@@ -25,8 +27,9 @@
 // in the machine's own byte order (the file never leaves the machine). A
 // record cut short by a power loss fails its checksum and ends its slot
 // there: the commit before it wins. A record of a later format version
-// than this program's makes the whole file unreadable, never misread; an
-// earlier one can only be a record cut off inside its version field.
+// than this program's makes the whole file unreadable, never misread; a
+// version below 2 can only be a record cut off inside its version field.
+// This program writes format 3 and reads formats 2 and 3.
 // Values past dataCount are not kept: no data file holds them either.
 #pragma once
 
@@ -44,7 +47,10 @@ namespace tallimor {
 
 inline constexpr std::size_t kJournalSlotBytes = std::size_t{96} * 1024;
 inline constexpr std::size_t kJournalBytes = 2 * kJournalSlotBytes;
-inline constexpr std::uint16_t kJournalFormatVersion = 2;
+inline constexpr std::uint16_t kJournalFormatVersion = 3;
+// The earliest format still read, whose records carry a sum of their own
+// in place of the CRC-32C.
+inline constexpr std::uint16_t kJournalMixedSumVersion = 2;
 // Longer names are kept cut to this length.
 inline constexpr std::size_t kJournalNameLimit = 1024;
 
