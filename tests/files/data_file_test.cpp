@@ -182,6 +182,55 @@ TEST_F(DataFile, FullListWithoutResultEndsWithResultValid) {
   EXPECT_EQ(got->bandCounts[1], 6);
 }
 
+TEST_F(DataFile, AResultFlagOtherThanOneHoldsNoResult) {
+  // Only a flag of exactly 1 has a result behind it, on writing and on
+  // reading; any other value is kept as it is.
+  const struct {
+    std::int16_t flag;
+    Bytes field;
+  } flags[] = {{2, {2, 0}}, {-1, {0xFF, 0xFF}}, {256, {0, 1}}, {-32768, {0, 0x80}}};
+  for (const auto& f : flags) {
+    SCOPED_TRACE("flag " + std::to_string(f.flag));
+    // Written: the flag ends the file, and a band count no list can hold
+    // is not looked at.
+    auto written = threeValuesWithBands();
+    written->resultValid = f.flag;
+    written->resultDivideCount = kMaxBands + 5;
+    std::filesystem::remove(path());
+    write(*written);
+    const Bytes expected = GoldenFile(5 * 128 + 2)
+                               .at(1, kHeaderField)
+                               .at(2, {3, 0})
+                               .at(3, {0x00, 0x00, 0x48, 0x41})
+                               .at(4, {0x00, 0x00, 0x80, 0xBF})
+                               .at(5, {0x00, 0x00, 0x00, 0x40})
+                               .at(6, f.field)
+                               .bytes();
+    EXPECT_EQ(fileBytes(path()), expected);
+    EXPECT_EQ(dataFileBytes(*written), std::string(expected.begin(), expected.end()));
+
+    // Read: records behind the flag, as another tool may leave them, are
+    // not taken, nor is a band count there that no list can hold refused.
+    GoldenFile file(10 * 128 + 2);
+    file.at(1, kHeaderField).at(2, {1, 0}).at(3, {0, 0, 0x48, 0x41}).at(4, f.field);
+    file.at(5, {0, 0, 0x80, 0x3F}).at(6, {0, 0, 0x80, 0x3F}).at(7, {1, 0}).at(8, {0, 0});
+    file.at(9, {99, 0}).at(10, {1, 0}).at(11, {0, 0});
+    writeBytes(path(), file.bytes());
+    auto list = threeValuesWithBands();
+    const auto before = std::make_unique<ListRecord>(*list);
+    read(*list);
+    EXPECT_EQ(list->dataCount, 1);
+    EXPECT_EQ(list->DataList[1], 12.5F);
+    EXPECT_EQ(list->resultValid, f.flag);
+    EXPECT_EQ(list->resultSum, before->resultSum);
+    EXPECT_EQ(list->resultAverage, before->resultAverage);
+    EXPECT_EQ(list->resultAboveCount, before->resultAboveCount);
+    EXPECT_EQ(list->resultBelowCount, before->resultBelowCount);
+    EXPECT_EQ(list->resultDivideCount, before->resultDivideCount);
+    EXPECT_EQ(list->bandCounts, before->bandCounts);
+  }
+}
+
 TEST_F(DataFile, FileThatEndsEarlyReadsAsZeros) {
   writeBytes(path(), {});
   auto list = newList();
