@@ -7,6 +7,7 @@
 #include <string>
 
 #include "report/page_parts.h"
+#include "report/shown_text.h"
 #include "tool/band_chart.h"
 
 namespace tallimor {
@@ -60,6 +61,12 @@ double drawBandChart(Canvas& canvas, const Paper& paper, const ReportedList& lis
 
   const double row = std::min(kLargestRow, height / static_cast<double>(counts.size()));
   const Font font{std::min(10.0, row * 0.62)};
+  // The bands' names, when they have them, in a column of their own before the bounds.
+  const Font gradeFont{font.size, true};
+  double gradeWidth = 0;
+  for (const std::string& grade : divides.grades) {
+    gradeWidth = std::max(gradeWidth, canvas.textWidth(shownText(grade, 40), gradeFont) + 10);
+  }
   double labelWidth = 0;
   double countWidth = 0;
   for (std::size_t k = 0; k < counts.size(); ++k) {
@@ -67,13 +74,16 @@ double drawBandChart(Canvas& canvas, const Paper& paper, const ReportedList& lis
     countWidth =
         std::max(countWidth, canvas.textWidth(countText(counts[k], list.summary.count), font));
   }
-  const double barStart = kMargin + labelWidth + 10;
+  const double barStart = kMargin + gradeWidth + labelWidth + 10;
   const double barRoom = paper.width - kMargin - barStart - countWidth - 8;
   const int largest = *std::max_element(counts.begin(), counts.end());
   const double textDrop = (row - canvas.lineHeight(font)) / 2;
   for (std::size_t k = 0; k < counts.size(); ++k) {
     const double top = y + row * static_cast<double>(k);
-    canvas.text(kMargin, top + textDrop, bandLabel(thresholds, k + 1), font);
+    if (!divides.grades.empty()) {
+      canvas.text(kMargin, top + textDrop, shownText(divides.grades[k], 40), gradeFont);
+    }
+    canvas.text(kMargin + gradeWidth, top + textDrop, bandLabel(thresholds, k + 1), font);
     const double length = largest > 0 ? barRoom * counts[k] / largest : 0;
     if (length > 0) canvas.box(barStart, top + row * 0.15, length, row * 0.7, kBandBar);
     canvas.text(barStart + length + 6, top + textDrop, countText(counts[k], list.summary.count),

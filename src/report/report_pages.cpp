@@ -136,7 +136,8 @@ SharedBands sharedBands(const std::vector<ReportedList>& lists, const Divides& d
                             : edges.empty()   ? 0
                                               : edges.size() - 1;
   for (std::size_t k = 0; k < bands; ++k) {
-    shared.labels.push_back(divides.count > 0 ? bandLabel(thresholds, k + 1) : binLabel(edges, k));
+    shared.labels.push_back(divides.count > 0 ? shownText(bandHeading(divides, k + 1), 60)
+                                              : binLabel(edges, k));
   }
   for (const ReportedList& list : lists) {
     shared.names.push_back(list.name);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "tool/terminal_text.h"
 #include "tool/value_text.h"
 
 namespace tallimor {
@@ -16,11 +17,9 @@ constexpr std::size_t kShareWidth = 6;  // "100.0%"
 constexpr std::size_t kIndent = 2;
 constexpr std::size_t kGap = 2;
 
-// The text padded with blanks on the left or the right to a width.
+// The text padded with blanks on the left or the right to a width in columns.
 std::string padded(const std::string& text, std::size_t width, bool right) {
-  if (text.size() >= width) return text;
-  const std::string blanks(width - text.size(), ' ');
-  return right ? blanks + text : text + blanks;
+  return paddedToColumns(text, width, right);
 }
 
 }  // namespace
@@ -32,21 +31,31 @@ std::string bandLabel(std::span<const float> thresholds, std::size_t k) {
   return ">= " + bareNumberText(thresholds[k - 1]) + ", < " + bareNumberText(thresholds[k - 2]);
 }
 
+std::string bandHeading(const Divides& divides, std::size_t k) {
+  const std::string bounds =
+      bandLabel(std::span<const float>(divides.thresholds).subspan(1, divides.count), k);
+  return divides.grades.empty() ? bounds : divides.grades[k - 1] + " " + bounds;
+}
+
 std::string bandChart(std::span<const float> thresholds, std::span<const std::int16_t> counts,
-                      int valueCount, int width) {
+                      int valueCount, int width, std::span<const std::string> grades) {
   std::vector<std::string> labels;
   std::size_t labelWidth = 0;
   for (std::size_t k = 1; k <= counts.size(); ++k) {
     labels.push_back(bandLabel(thresholds, k));
     labelWidth = std::max(labelWidth, labels.back().size());
   }
+  // The names in a column of their own, as wide as the widest on the terminal.
+  std::size_t gradeWidth = 0;
+  for (const std::string& grade : grades) gradeWidth = std::max(gradeWidth, columnsOf(grade));
+  const std::size_t gradeColumn = grades.empty() ? 0 : gradeWidth + kGap;
   const int largest = counts.empty() ? 0 : *std::max_element(counts.begin(), counts.end());
   const std::size_t countWidth = std::to_string(largest).size();
 
   // The bars get what is left of the width, keeping the last column free so
   // that a full line never makes the terminal wrap.
-  const long fixed =
-      static_cast<long>(kIndent + labelWidth + kGap + kGap + countWidth + kGap + kShareWidth + 1);
+  const long fixed = static_cast<long>(kIndent + gradeColumn + labelWidth + kGap + kGap +
+                                       countWidth + kGap + kShareWidth + 1);
   const int barWidth = static_cast<int>(std::max<long>(kNarrowestBar, width - fixed));
 
   std::string chart;
@@ -65,7 +74,10 @@ std::string bandChart(std::span<const float> thresholds, std::span<const std::in
       std::snprintf(text, sizeof text, "%.1f%%", 100.0 * count / valueCount);
       share = text;
     }
-    chart += std::string(kIndent, ' ') + padded(labels[k], labelWidth, false) +
+    const std::string grade = grades.empty()
+                                  ? std::string()
+                                  : padded(grades[k], gradeWidth, false) + std::string(kGap, ' ');
+    chart += std::string(kIndent, ' ') + grade + padded(labels[k], labelWidth, false) +
              std::string(kGap, ' ') +
              padded(std::string(static_cast<std::size_t>(marks), kBarMark),
                     static_cast<std::size_t>(barWidth), false) +

@@ -1,10 +1,13 @@
 // Parsing --divides and reading --settings.
 #include "tool/divide_option.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "console/failure.h"
 #include "files/record_file.h"
+#include "tool/terminal_text.h"
 #include "tool/tool_error.h"
 #include "tool/tool_files.h"
 #include "tool/value_text.h"
@@ -102,6 +105,51 @@ Divides dividesFromSettings(const std::string& path) {
   } catch (const Failure& failure) {
     throw fileError(path, "read the settings file", failureReason(failure));
   }
+}
+
+std::vector<std::string> parseGrades(std::string_view list) {
+  constexpr std::string_view kGrades = "--grades: ";
+  const std::string whole(list);
+  std::vector<std::string> names;
+  for (;;) {
+    const std::size_t comma = list.find(',');
+    const std::string name(withoutBlanks(list.substr(0, comma)));
+    if (name.empty()) {
+      throw usageError(std::string(kGrades) + "an empty name in \"" + shownOnTerminal(whole) +
+                       "\"");
+    }
+    if (shownOnTerminal(name) != name) {
+      throw usageError(std::string(kGrades) + "the name \"" + shownOnTerminal(name) +
+                       "\" holds a control character or a byte that is no UTF-8");
+    }
+    if (std::find(names.begin(), names.end(), name) != names.end()) {
+      throw usageError(std::string(kGrades) + "\"" + name + "\" is given twice");
+    }
+    if (names.size() == kMaxThresholds + 1) {
+      throw usageError(std::string(kGrades) + "more than " + std::to_string(kMaxThresholds + 1) +
+                       " names");
+    }
+    names.push_back(name);
+    if (comma == std::string_view::npos) return names;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+void nameBands(Divides& divides, std::vector<std::string> names) {
+  if (divides.count == 0) {
+    throw usageError(
+        "--grades: there are no bands to name: give --divides, or --settings with "
+        "divides on");
+  }
+  const auto bands = static_cast<std::size_t>(divides.count) + 1;
+  if (names.size() != bands) {
+    throw usageError("--grades: " + std::to_string(names.size()) +
+                     (names.size() == 1 ? " name for " : " names for ") + std::to_string(bands) +
+                     " bands (" + std::to_string(divides.count) +
+                     (divides.count == 1 ? " threshold" : " thresholds") +
+                     "): give one name a band, highest first");
+  }
+  divides.grades = std::move(names);
 }
 
 }  // namespace tallimor

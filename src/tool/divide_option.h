@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "files/settings_file.h"
 
@@ -12,6 +13,8 @@ namespace tallimor {
 struct Divides {
   int count = 0;  // 0 to 20; 0: no bands
   DivideThresholds thresholds{};
+  // The names of the bands, highest first: none, or one a band (count + 1).
+  std::vector<std::string> grades;
 };
 
 // Reads a comma-separated list of 1 to 20 thresholds in the program's number
@@ -27,5 +30,14 @@ Divides parseDivides(std::string_view list);
 // a whole number from 0 to 20, a threshold that is not finite or is above
 // the one before it), naming the file, the record and the value.
 Divides dividesFromSettings(const std::string& path);
+
+// Reads the comma-separated names of --grades, highest band first: each
+// without the blanks around it, none empty, none twice, no control
+// character in any, at most 21. Anything else throws a usage ToolError.
+std::vector<std::string> parseGrades(std::string_view list);
+
+// Gives the divides' bands the names, one a band; throws a usage ToolError
+// when there are no bands or the names are not as many as the bands.
+void nameBands(Divides& divides, std::vector<std::string> names);
 
 }  // namespace tallimor

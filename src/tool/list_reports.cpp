@@ -10,6 +10,8 @@
 #include "tool/band_chart.h"
 #include "tool/list_figures.h"
 #include "tool/stored_result.h"
+#include "tool/terminal_text.h"
+#include "tool/tool_error.h"
 #include "tool/value_text.h"
 
 namespace tallimor {
@@ -19,9 +21,11 @@ constexpr std::size_t kLabelWidth = 31;  // "Standard deviation (population)"
 
 // A line of a label and the text in the figures' column.
 std::string labelledLine(std::string_view label, std::string_view text) {
-  std::string line(label);
-  line.resize(kLabelWidth, ' ');
-  return line + std::string(text) + "\n";
+  // A band's name may be longer than the column: it is never cut, and the
+  // figure stays apart from it.
+  const std::string padded = paddedToColumns(std::string(label), kLabelWidth, false);
+  return padded + (columnsOf(padded) > kLabelWidth - 1 && text.front() != ' ' ? " " : "") +
+         std::string(text) + "\n";
 }
 
 // A line of a label and a figure in the number form.
@@ -72,7 +76,21 @@ std::string thresholdList(const Divides& divides) {
 
 }  // namespace
 
-std::string showReport(const ListRecord& list) {
+std::vector<std::string> storedBandNames(const ListRecord& list, const std::string& file,
+                                         std::vector<std::string> names) {
+  const int bands = list.resultValid == 1 ? list.resultDivideCount : 0;
+  if (bands == 0) {
+    throw ToolError{file + ": --grades: the file's stored result holds no band counts to name"};
+  }
+  if (names.size() != static_cast<std::size_t>(bands)) {
+    throw ToolError{file + ": --grades: " + std::to_string(names.size()) +
+                    (names.size() == 1 ? " name" : " names") + " for the " + std::to_string(bands) +
+                    " band counts the file holds"};
+  }
+  return names;
+}
+
+std::string showReport(const ListRecord& list, std::span<const std::string> grades) {
   std::string text;
   for (int i = 1; i <= list.dataCount; ++i) {
     text += numberText(list.DataList[static_cast<std::size_t>(i)]) + "\n";
@@ -80,7 +98,10 @@ std::string showReport(const ListRecord& list) {
   if (list.resultValid != 1) return text;
   text += "\nStored result\n" + resultLines(list);
   for (int k = 1; k <= list.resultDivideCount; ++k) {
-    text += figureLine("Band " + std::to_string(k), list.bandCounts[static_cast<std::size_t>(k)]);
+    const std::string band = "Band " + std::to_string(k);
+    text +=
+        figureLine(grades.empty() ? band : band + "  " + grades[static_cast<std::size_t>(k) - 1],
+                   list.bandCounts[static_cast<std::size_t>(k)]);
   }
   const std::optional<StoredResultCheck> check = checkStoredResult(list);
   if (check && !check->describesValues) text += mismatchLines(list, *check);
@@ -115,7 +136,7 @@ std::string sumReport(const ListRecord& list, const Divides& divides, int width,
   text += "\nBands (thresholds " + thresholdList(divides) + ")\n" +
           bandChart(std::span<const float>(divides.thresholds).subspan(1, divides.count),
                     std::span<const std::int16_t>(summed->bandCounts).subspan(1, bands),
-                    summed->dataCount, width);
+                    summed->dataCount, width, divides.grades);
   return text;
 }
 

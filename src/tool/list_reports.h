@@ -2,7 +2,9 @@
 // stored result, and the sum-up with the figures and the band chart.
 #pragma once
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "records/list_record.h"
 #include "tool/divide_option.h"
@@ -12,8 +14,15 @@ namespace tallimor {
 // The values one a line in the number form (a blank before positive values,
 // so the digits line up under "-"), then the stored result when the list
 // holds one; a stored result that does not describe the values is said so,
-// with the figures the values themselves give.
-std::string showReport(const ListRecord& list);
+// with the figures the values themselves give. With grades, one a stored
+// band, each band's line carries its name.
+std::string showReport(const ListRecord& list, std::span<const std::string> grades = {});
+
+// The names of --grades for the bands the file's stored result counts;
+// throws ToolError naming the file when it holds no band counts or not as
+// many as the names.
+std::vector<std::string> storedBandNames(const ListRecord& list, const std::string& file,
+                                         std::vector<std::string> names);
 
 // The sum-up of the list computed by the program's own computation with the
 // divides, then minimum, maximum, median and the population standard

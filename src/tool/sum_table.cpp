@@ -26,8 +26,9 @@ Row headerRow(const Divides& divides, TableForm form) {
       "File", "Values", "Average", "Median", "Minimum", "Maximum", "Std. deviation (population)"};
   if (form.sample) row.emplace_back("Std. deviation (sample)");
   if (divides.count == 0) return row;
-  const auto thresholds = std::span<const float>(divides.thresholds).subspan(1, divides.count);
-  for (std::size_t k = 1; k <= thresholds.size() + 1; ++k) row.push_back(bandLabel(thresholds, k));
+  for (std::size_t k = 1; k <= static_cast<std::size_t>(divides.count) + 1; ++k) {
+    row.push_back(bandHeading(divides, k));
+  }
   return row;
 }
 

@@ -36,13 +36,15 @@ Reads and writes the data files (.TMF) of Tallimor outside the full-screen
 program, with the program's own file and sum-up code.
 
 Commands:
-  show FILE.TMF
+  show FILE.TMF [--grades A,B,...]
       The values, one a line in the program's number form (a blank before a
       positive value, so the digits line up under "-"), then the sum-up
       result stored in the file, if there is one. A stored result that does
       not describe the values (the list was changed after its sum-up) is
-      said so, with the sum, average and counts the values give.
+      said so, with the sum, average and counts the values give. --grades
+      names the stored band counts, one name each.
   sum FILE.TMF [--sample] [--divides 90,80,60 | --settings line.dll]
+               [--grades A,B,C,D]
       The sum-up as the program computes it: the count, the sum (in single
       precision, in list order), the average, the counts at or above and
       below it; then minimum, maximum, median and the population standard
@@ -50,8 +52,14 @@ Commands:
       divides (1 to 20 thresholds, high to low, or those of a settings file)
       the band counts follow as a chart fitted to the terminal's width
       (COLUMNS, else the terminal, else 80 columns). A value on a threshold
-      counts in the band that starts at it: 80 is in ">= 80, < 90".
+      counts in the band that starts at it: 80 is in ">= 80, < 90". A
+      settings file whose divide count is not a whole number from 0 to 20,
+      or whose thresholds are not finite or not high to low, is refused.
+      --grades gives the bands names, one a band, highest first (as many as
+      the divides give bands): "A  >= 90" in the chart, "A >= 90" in the
+      table's and the CSV's headings.
   sum FILE.TMF|DIRECTORY... [--csv] [--sample] [--divides ...|--settings ...]
+                            [--grades ...]
       Several files (or one with --csv): a table of one row a file with the
       count, average, median, minimum, maximum, population standard
       deviation (--sample: and the sample one) and band counts under the
@@ -67,12 +75,13 @@ Commands:
       others are still summed (exit 1); a last line there tells how many
       data files were read.
   report FILE.TMF|DIRECTORY... -o OUT [--divides ... | --settings ...]
-         [--title TEXT]
+         [--grades ...] [--title TEXT]
       Draws the report to OUT, a PDF (.pdf), SVG (.svg) or PNG (.png) file:
       the figures of sum, a chart of the bands, the values on an axis, and
       the list of values on numbered pages; for several files one page a
       file and a page comparing their bands; a directory and the count of
-      files read are as for sum. SVG and PNG hold the first
+      files read are as for sum; --grades names the bands as for sum, in
+      the chart and the comparison. SVG and PNG hold the first
       page. The paper is that of /etc/papersize (A4 when there is none).
       OUT is replaced only once the whole report is written.
   export FILE.TMF [--csv] [--decimal-comma]
@@ -208,7 +217,10 @@ void runCommand(const std::vector<std::string>& args, const Request& request, To
   const std::string& command = args[0];
   const std::string& file = request.files.front();
   if (command == "show") {
-    run.out = showReport(*loadDataFile(file));
+    const auto list = loadDataFile(file);
+    run.out = showReport(*list, request.grades
+                                    ? storedBandNames(*list, file, parseGrades(*request.grades))
+                                    : std::vector<std::string>());
   } else if (command == "export") {
     run.out = exportValues(*loadDataFile(file), {request.csv, request.decimalComma});
   } else if (command == "sum") {

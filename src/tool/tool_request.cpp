@@ -29,6 +29,7 @@ enum OptionCode : int {
   kSkipEmptyCode,
   kTitleCode,
   kDropLowestCode,
+  kGradesCode,
 };
 
 // The long options of every command, each with the commands that take it.
@@ -47,6 +48,7 @@ const LongOption kLongOptions[] = {
     {{"decimal-comma", no_argument, nullptr, kDecimalCommaCode}, " import export "},
     {{"skip-empty", no_argument, nullptr, kSkipEmptyCode}, " import "},
     {{"title", required_argument, nullptr, kTitleCode}, " report "},
+    {{"grades", required_argument, nullptr, kGradesCode}, " show sum report "},
     {{"drop-lowest", no_argument, nullptr, kDropLowestCode}, " combine "},
     {{"output", required_argument, nullptr, kOutputLong}, " import report combine "},
 };
@@ -198,6 +200,9 @@ Request readRequest(const std::string& command, const std::vector<std::string>& 
       case kDropLowestCode:
         request.dropLowest = true;
         break;
+      case kGradesCode:
+        once(request.grades, code, value);
+        break;
       default:
         once(request.output, kOutputCode, value);
         break;  // -o and --output
@@ -223,13 +228,16 @@ Request readRequest(const std::string& command, const std::vector<std::string>& 
   }
   if (request.output && request.output->empty()) throw arguments.error("an empty file name");
   if (request.column && request.column->empty()) throw arguments.error("an empty --column");
+  if (request.grades) parseGrades(*request.grades);  // a wrong list is told before any file is read
   return request;
 }
 
 Divides requestedDivides(const Request& request) {
-  if (request.divides) return parseDivides(*request.divides);
-  if (request.settings) return dividesFromSettings(*request.settings);
-  return {};
+  Divides divides;
+  if (request.divides) divides = parseDivides(*request.divides);
+  if (request.settings) divides = dividesFromSettings(*request.settings);
+  if (request.grades) nameBands(divides, parseGrades(*request.grades));
+  return divides;
 }
 
 std::string noteLine(std::string_view message) {

@@ -25,6 +25,7 @@ struct Request {
   bool decimalComma = false;          // import and export: "72,5"
   bool skipEmpty = false;             // import: lines of empty cells left out
   bool dropLowest = false;            // combine: each position's lowest mark left out
+  std::optional<std::string> grades;  // show, sum and report: the bands' names, "A,B,C"
   bool help = false;
 };
 
@@ -33,7 +34,8 @@ struct Request {
 // getopt_long, whose state is the process's: one command line at a time.
 Request readRequest(const std::string& command, const std::vector<std::string>& args);
 
-// The divides the request names: those of --divides or of --settings, or none.
+// The divides the request names: those of --divides or of --settings, or
+// none, with the names of --grades given to their bands.
 Divides requestedDivides(const Request& request);
 
 // A line for standard error: the program's name and the message, every

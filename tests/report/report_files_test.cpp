@@ -114,6 +114,35 @@ TEST_F(Report, ThePdfHoldsTheFiguresTheBandsAndEveryValue) {
   }
 }
 
+TEST_F(Report, GradesStandBesideTheirBandsInTheChartAndTheComparison) {
+  const std::string other = dir.file("OTHER.TMF");
+  writeProgramFile(other, *listOf({91, 50}));
+  const std::string pdf = dir.file("graded.pdf");
+  const testing::ToolResult run =
+      runToolProcess({"report", marks, other, "-o", pdf, "--divides", "90,80,60", "--grades",
+                      "Sehr gut,Gut,\xC3\x9C,F"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string layout = pdfText(pdf, "-layout");
+  // The summary page: each name on its band's line, before its bounds and count.
+  for (const char* line :
+       {"Sehr gut\\s+>= 90\\s+3 \\(30\\.0%\\)", "Gut\\s+>= 80, < 90\\s+2 \\(20\\.0%\\)",
+        "\xC3\x9C\\s+>= 60, < 80\\s+3 \\(30\\.0%\\)", "F\\s+< 60\\s+2 \\(20\\.0%\\)"}) {
+    EXPECT_TRUE(std::regex_search(layout, std::regex(line))) << line << "\n" << layout;
+  }
+  // The comparison: the name before the bounds of each row.
+  const std::string text = pdfText(pdf);
+  for (const char* label :
+       {"Sehr gut >= 90", "Gut >= 80, < 90", "\xC3\x9C >= 60, < 80", "F < 60"}) {
+    EXPECT_NE(text.find(label), std::string::npos) << label << "\n" << text;
+  }
+  const testing::ToolResult refused =
+      runToolProcess({"report", marks, "-o", pdf, "--divides", "90,80,60", "--grades", "A,B"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err,
+            "tallimor-tool: --grades: 2 names for 4 bands (3 thresholds): give one name a band, "
+            "highest first (try 'tallimor-tool --help')\n");
+}
+
 TEST_F(Report, TenThousandValuesAreAllListedOnNumberedPages) {
   std::vector<float> many;
   for (int i = 1; i <= 10000; ++i) many.push_back(static_cast<float>((i * 7919) % 1000) / 10);

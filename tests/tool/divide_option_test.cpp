@@ -76,6 +76,52 @@ TEST(ParseDivides, RefusalsAreUsageErrorsSayingWhatIsWrong) {
   }
 }
 
+TEST(Grades, OneNameABandHighestFirst) {
+  EXPECT_EQ(parseGrades("A,B,C"), (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(parseGrades(" sehr gut , gut,\xC3\x9C "),
+            (std::vector<std::string>{"sehr gut", "gut", "\xC3\x9C"}));
+  Divides divides = parseDivides("90,80,60");
+  nameBands(divides, parseGrades("A,B,C,D"));
+  EXPECT_EQ(divides.grades, (std::vector<std::string>{"A", "B", "C", "D"}));
+}
+
+TEST(Grades, RefusalsAreUsageErrorsSayingWhatIsWrong) {
+  std::string many;
+  for (int i = 0; i < 22; ++i) many += (i > 0 ? "," : "") + std::to_string(i);
+  const struct {
+    std::string names;
+    std::string divides;  // empty: none
+    std::string message;
+  } cases[] = {
+      {"", "90", "--grades: an empty name in \"\""},
+      {"A,,B", "90", "--grades: an empty name in \"A,,B\""},
+      {"A,B,", "90", "--grades: an empty name in \"A,B,\""},
+      {"A,A", "90", "--grades: \"A\" is given twice"},
+      {"A,\x1B[2J", "90",
+       "--grades: the name \"?[2J\" holds a control character or a byte that is no UTF-8"},
+      {"A,\xDC", "90",
+       "--grades: the name \"?\" holds a control character or a byte that is no UTF-8"},
+      {many, "90", "--grades: more than 21 names"},
+      {"A,B,C", "90,80,60",
+       "--grades: 3 names for 4 bands (3 thresholds): give one name a band, highest first"},
+      {"A,B,C", "90",
+       "--grades: 3 names for 2 bands (1 threshold): give one name a band, highest first"},
+      {"A,B", "",
+       "--grades: there are no bands to name: give --divides, or --settings with divides on"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.names);
+    try {
+      Divides divides = c.divides.empty() ? Divides{} : parseDivides(c.divides);
+      nameBands(divides, parseGrades(c.names));
+      ADD_FAILURE() << "accepted";
+    } catch (const ToolError& error) {
+      EXPECT_EQ(error.message, c.message);
+      EXPECT_EQ(error.status, kToolUsageError);
+    }
+  }
+}
+
 class SettingsDivides : public ::testing::Test {
  protected:
   std::string path() const { return dir_.file("line.dll"); }

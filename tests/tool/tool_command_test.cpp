@@ -20,6 +20,7 @@
 #include "support/non_regular_files.h"
 #include "support/sample_lists.h"
 #include "support/temp_dir.h"
+#include "tool/terminal_text.h"
 #include "tool_fixtures.h"
 #include "tool_process.h"
 
@@ -407,6 +408,88 @@ TEST_F(ToolCommand, SumIsThePrograms) {
     }
     EXPECT_EQ(out.bandCounts, bands);
     EXPECT_EQ(out.figures.count("Median"), c.values.empty() ? 0U : 1U);
+  }
+}
+
+TEST_F(ToolCommand, GradesNameTheBandsInTheChartTheTableTheCsvAndShow) {
+  writeProgramFile(file("S.TMF"), *listOf({95, 90, 80, 60, 59.5F, 10, 5}));
+  writeProgramFile(file("T.TMF"), *listOf({85, 20}));
+  const std::vector<std::string> divides = {"--divides", "90,80,60"};
+
+  // The chart: each name in a column as wide as the widest on the terminal,
+  // the counts and the bars' room as without names but for that column.
+  const ToolResult plain = runToolProcess({"sum", file("S.TMF"), "--divides", "90,80,60"});
+  const ToolResult named = runToolProcess({"sum", file("S.TMF"), "--divides", "90,80,60",
+                                           "--grades", "sehr gut,\xC3\x9C,\xE5\x8F\xAF,D"});
+  ASSERT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(parseSum(named.out).bandCounts, parseSum(plain.out).bandCounts);
+  const std::vector<std::string> chart = [&] {
+    const std::vector<std::string> lines = linesOf(named.out);
+    return std::vector<std::string>(lines.end() - 4, lines.end());
+  }();
+  EXPECT_TRUE(chart[0].starts_with("  sehr gut  >= 90        #")) << chart[0];
+  EXPECT_TRUE(chart[1].starts_with("  \xC3\x9C         >= 80, < 90  #")) << chart[1];
+  EXPECT_TRUE(chart[2].starts_with("  \xE5\x8F\xAF        >= 60, < 80  #")) << chart[2];
+  EXPECT_TRUE(chart[3].starts_with("  D         < 60         #")) << chart[3];
+  for (const std::string& line : chart) {
+    EXPECT_EQ(columnsOf(line), 79U) << line;  // the 80-column chart, last column free
+  }
+
+  // The table and the CSV: the name before the bounds of each band.
+  const ToolResult table = runToolProcess(
+      {"sum", file("S.TMF"), file("T.TMF"), "--divides", "90,80,60", "--grades", "A,B,C,D"});
+  ASSERT_EQ(table.status, 0) << table.err;
+  EXPECT_NE(linesOf(table.out)[0].find("  A >= 90  B >= 80, < 90  C >= 60, < 80  D < 60"),
+            std::string::npos)
+      << table.out;
+  const ToolResult csv = runToolProcess(
+      {"sum", "--csv", file("S.TMF"), "--divides", "90,80,60", "--grades", "A,B,C,D"});
+  EXPECT_TRUE(linesOf(csv.out)[0].ends_with(",A >= 90,\"B >= 80, < 90\",\"C >= 60, < 80\",D < 60"))
+      << csv.out;
+
+  // show: the names of the band counts the file holds.
+  auto stored = listOf({});
+  testing::makeThreeValuesWithBands(*stored);
+  writeProgramFile(file("R.TMF"), *stored);
+  const ToolResult shown = runToolProcess({"show", file("R.TMF"), "--grades", "A,B,C,D"});
+  ASSERT_EQ(shown.status, 0) << shown.err;
+  EXPECT_NE(shown.out.find("Band 1  A                       1\n"
+                           "Band 2  B                       0\n"
+                           "Band 3  C                       1\n"
+                           "Band 4  D                       1\n"),
+            std::string::npos)
+      << shown.out;
+
+  // Not as many names as bands, or no bands, is refused with nothing written.
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  } refused[] = {
+      {{"sum", file("S.TMF"), "--divides", "90,80,60", "--grades", "A,B,C"},
+       2,
+       "--grades: 3 names for 4 bands (3 thresholds): give one name a band, highest first" +
+           kTryHelp},
+      {{"sum", file("S.TMF"), "--grades", "A,B"},
+       2,
+       "--grades: there are no bands to name: give --divides, or --settings with divides on" +
+           kTryHelp},
+      {{"sum", file("S.TMF"), "--divides", "90", "--grades", "A,,B"},
+       2,
+       "--grades: an empty name in \"A,,B\"" + kTryHelp},
+      {{"show", file("R.TMF"), "--grades", "A,B,C"},
+       1,
+       file("R.TMF") + ": --grades: 3 names for the 4 band counts the file holds\n"},
+      {{"show", file("S.TMF"), "--grades", "A,B"},
+       1,
+       file("S.TMF") + ": --grades: the file's stored result holds no band counts to name\n"},
+  };
+  for (const auto& c : refused) {
+    SCOPED_TRACE(c.err);
+    const ToolResult result = runToolProcess(c.args);
+    EXPECT_EQ(result.status, c.status);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "tallimor-tool: " + c.err);
   }
 }
 
