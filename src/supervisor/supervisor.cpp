@@ -19,6 +19,7 @@
 #include "console/failure.h"
 #include "journal/journal_handover.h"
 #include "supervisor/published_list.h"
+#include "system/fatal_signals.h"
 #include "system/process_ties.h"
 #include "system/process_wait.h"
 
@@ -107,16 +108,59 @@ int blockingMs(std::optional<std::chrono::steady_clock::time_point> deadline) {
   return limit;
 }
 
+// What the list is once the program has ended, for a fatal signal of the
+// supervisor's own to tell.
+enum ListLeft : int {
+  kNothingToKeep,  // the program ended cleanly, or is being restarted
+  kKeptOnDisk,     // its journal holds it, or the crash handling saved it
+  kEmpty,          // it held no value
+  kMaybeNotKept,   // no journal held it, and the crash handling may not have
+};
+volatile sig_atomic_t listLeft = kNothingToKeep;
+
+// The line of a supervisor that a fatal signal ends, for each ListLeft.
+constexpr const char kFatalLines[][120] = {
+    "",
+    "Tallimor's supervising process met a fatal signal; the list is kept and offered at the "
+    "next start.\n",
+    "Tallimor's supervising process met a fatal signal; the list was empty, so nothing was "
+    "kept.\n",
+    "Tallimor's supervising process met a fatal signal; the list may not have been saved.\n",
+};
+
+// The terminal's modes as the program found them, to put back when it dies
+// without doing so itself (killed outright, or a handler that could not run).
+termios terminalModes{};
+bool terminalModesKept = false;
+
+// The end of a supervisor that a fatal signal of its own reached. While the
+// program runs, it sees its supervisor gone, gives the terminal back and
+// saves the list itself. Once the program has ended, the list's copy on the
+// disk is all that is left: the terminal is given back, a line says what
+// became of the list, and the supervisor ends as a handled crash does, with
+// status 1 rather than by the signal.
+void endSupervisorFatally(int) {
+  if (programPid == 0) {
+    if (terminalModesKept) tcsetattr(STDIN_FILENO, TCSANOW, &terminalModes);
+    const char* line = kFatalLines[listLeft];
+    std::size_t length = 0;
+    while (line[length] != '\0') ++length;
+    (void)!write(STDERR_FILENO, line, length);
+  }
+  _exit(1);
+}
+
 // A fatal signal sent to the supervisor from outside (kill -SEGV with its
-// process number) is meant for the program: it is passed on. One the
-// supervisor's own fault raised ends the supervisor as it would have.
+// process number) while the program runs is meant for the program: it is
+// passed on. Any other ends the supervisor (endSupervisorFatally).
 void passOnFatal(int signal, siginfo_t* info, void*) {
-  if (info != nullptr && info->si_code <= 0 && programPid > 0) {
+  if (sentFromOutside(info) && programPid > 0) {
+    const int saved = errno;
     kill(programPid, signal);
+    errno = saved;
     return;
   }
-  ::signal(signal, SIG_DFL);
-  raise(signal);
+  endFatally(signal);
 }
 
 }  // namespace
@@ -131,7 +175,10 @@ void installSupervisorSignals() {
   fatal.sa_sigaction = passOnFatal;
   fatal.sa_flags = SA_SIGINFO;
   sigemptyset(&fatal.sa_mask);
-  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &fatal, nullptr);
+  for (int signal : kFatalSignals) sigaction(signal, &fatal, nullptr);
+  // Also after the terminal device's own handlers have put the terminal
+  // right, in the crash handling with the terminal.
+  setFatalEnding(endSupervisorFatally);
   signal(SIGINT, SIG_IGN);
   signal(SIGQUIT, SIG_IGN);
   signal(SIGPIPE, SIG_IGN);
@@ -153,9 +200,9 @@ namespace {
 // The program starts with the signal actions it would have had without a
 // supervisor; the terminal device installs its own.
 void restoreProgramSignals() {
-  for (int signal : {SIGHUP, SIGTERM, SIGPIPE, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-    ::signal(signal, SIG_DFL);
-  }
+  for (int signal : {SIGHUP, SIGTERM, SIGPIPE}) ::signal(signal, SIG_DFL);
+  for (int signal : kFatalSignals) ::signal(signal, SIG_DFL);
+  setFatalEnding(nullptr);
   sigaction(SIGTSTP, &programSuspend, nullptr);
 }
 
@@ -170,11 +217,6 @@ void copyList(Workspace& into) {
   if (list.resultDivideCount < 0 || list.resultDivideCount > kMaxBands) list.resultDivideCount = 0;
   list.fileHeaderText.back() = '\0';
 }
-
-// The terminal's modes as the program found them, to put back when it dies
-// without doing so itself (killed outright, or a handler that could not run).
-termios terminalModes{};
-bool terminalModesKept = false;
 
 // Programs the dead program had started (a help program, a restarted copy)
 // are told to stop as it dies; they come to the supervisor, which waits a
@@ -209,6 +251,12 @@ void awaitOrphans() {
   } else if (next != AfterProgram::Exit) {
     static Workspace ws;
     copyList(ws);
+    // The crash handling removes the journal only once the list is saved.
+    if (ws.dataCount == 0) {
+      listLeft = kEmpty;
+    } else {
+      listLeft = journal.active() ? kKeptOnDisk : kMaybeNotKept;
+    }
     if (next == AfterProgram::CrashWithTerminal) {
       int code = shared->failureCode.load();
       if (WIFSIGNALED(status)) code = failureCodeForSignal(WTERMSIG(status));

@@ -23,6 +23,7 @@
 #include "console/failure.h"
 #include "console/keys.h"
 #include "system/close_on_exec_pipe.h"
+#include "system/fatal_signals.h"
 #include "system/process_ties.h"
 #include "system/program_start.h"
 #include "terminal/colour_map.h"
@@ -123,8 +124,7 @@ void onFatalSignal(int signal) {
     ssize_t ignored = write(STDOUT_FILENO, rescue.resetSequence, rescue.resetLength);
     (void)ignored;
   }
-  ::signal(signal, SIG_DFL);
-  raise(signal);
+  endFatally(signal);
 }
 
 void appendCapability(const char* name) {
@@ -156,7 +156,7 @@ void installSignalHandlers() {
   fatal.sa_handler = onFatalSignal;
   fatal.sa_flags = SA_ONSTACK;
   sigemptyset(&fatal.sa_mask);
-  for (int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) sigaction(signal, &fatal, nullptr);
+  for (int signal : kFatalSignals) sigaction(signal, &fatal, nullptr);
 }
 
 // Ctrl-S and Ctrl-Q are keys here, not the terminal's flow control: left

@@ -364,5 +364,43 @@ TEST_F(CrashRecoveryE2eTest,
   ASSERT_NO_FATAL_FAILURE(acceptTheOffer());
 }
 
+TEST_F(CrashRecoveryE2eTest, AFatalSignalOfTheSupervisorAtTheCrashScreenGivesTheTerminalBack) {
+  // The line wraps where a blank fell at the edge, which the capture drops.
+  const auto withoutBlanks = [](std::string text) {
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+    return text;
+  };
+  for (const bool typed : {true, false}) {
+    SCOPED_TRACE(typed ? "a list of values" : "an empty list");
+    terminal = std::make_unique<TmuxTerminal>();  // a fresh directory for each
+    if (typed) {
+      ASSERT_NO_FATAL_FAILURE(startAndType());
+    } else {
+      startProgram();
+      ASSERT_TRUE(terminal->waitForText(" 3.Exit"));
+    }
+    const pid_t supervisor = supervisorPid();
+    ASSERT_EQ(kill(programPid(), SIGSEGV), 0);
+    ASSERT_TRUE(terminal->waitForText("  The program will restart. Press any key to continue..."));
+    // The program is gone: the supervisor's own fatal signal is handled as
+    // a crash, not the shell's "Segmentation fault".
+    ASSERT_EQ(kill(supervisor, SIGSEGV), 0);
+    ASSERT_TRUE(terminal->waitForText(kEndedMark + " status 1, settings kept yes"));
+    const std::string shown = unwrapped(terminal->rows());
+    const std::string line =
+        typed ? "Tallimor's supervising process met a fatal signal; the list is kept and offered "
+                "at the next start."
+              : "Tallimor's supervising process met a fatal signal; the list was empty, so "
+                "nothing was kept.";
+    EXPECT_NE(withoutBlanks(shown).find(withoutBlanks(line)), std::string::npos) << shown;
+    EXPECT_EQ(terminal->format("alternate=#{alternate_on} keypad=#{keypad_cursor_flag}"),
+              "alternate=0 keypad=0");
+    terminal->close();
+    if (typed) {
+      ASSERT_NO_FATAL_FAILURE(startAgainAndAccept());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tallimor::e2e

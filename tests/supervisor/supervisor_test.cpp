@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <utility>
 
 #include "console/failure.h"
 
@@ -110,6 +111,50 @@ TEST(Supervisor, AStopRequestJustBeforeTheWaitBlocksStillEndsInTheGraceKill) {
   });
   ASSERT_TRUE(WIFEXITED(helper));
   EXPECT_EQ(WEXITSTATUS(helper), kGraceKill) << "1: the program ended by itself; 2: killed late";
+}
+
+// A fatal signal that another process sends the supervisor while the
+// program runs is meant for the program; one the supervisor raises itself
+// (an abort of its own) is not, and ends the supervisor alone with status 1,
+// the program left to see it gone. Each side runs in a process of its own,
+// which takes the supervisor's signals.
+TEST(Supervisor, PassesOnOnlyTheFatalSignalsSentFromOutside) {
+  enum : int { kPassedOn = 10, kNotPassedOn = 11 };
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  // Waits for a sleeping program with the supervisor's signals; before it
+  // first blocks, the supervisor aborts or says it is ready.
+  const auto supervise = [&ready](bool aborts) {
+    return [&ready, aborts] {
+      const pid_t program = fork();
+      if (program == 0) {
+        sleep(3);
+        _exit(0);
+      }
+      installSupervisorSignals();
+      bool first = true;
+      const int status = waitForProgram(program, std::chrono::seconds(5), [&] {
+        if (!std::exchange(first, false)) return;
+        if (aborts) abort();
+        (void)!write(ready[1], "r", 1);
+      });
+      _exit(WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL ? kPassedOn : kNotPassedOn);
+    };
+  };
+
+  const int aborted = statusOf(supervise(true));
+  EXPECT_TRUE(WIFEXITED(aborted) && WEXITSTATUS(aborted) == 1) << aborted;
+
+  const pid_t helper = fork();
+  if (helper == 0) supervise(false)();
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(kill(helper, SIGSEGV), 0);
+  int sent = 0;
+  ASSERT_EQ(waitpid(helper, &sent, 0), helper);
+  EXPECT_TRUE(WIFEXITED(sent) && WEXITSTATUS(sent) == kPassedOn) << sent;
+  close(ready[0]);
+  close(ready[1]);
 }
 
 }  // namespace
