@@ -103,7 +103,7 @@ void drawReport(const Request& request, ToolRun& run) {
   std::string paperWarning;
   const Paper paper = systemPaper(&paperWarning);
   if (!paperWarning.empty()) {
-    run.err += (run.err.empty() ? "" : "\n") + std::string(kToolName) + ": report: " + paperWarning;
+    run.err += (run.err.empty() ? "" : "\n") + noteLine("report: " + paperWarning);
   }
   writeDocument(*request.output, format, paper, reportPages(lists, setup, paper));
 }

@@ -141,12 +141,12 @@ refused, 2 when the command line is wrong.
 // The note of the lines an import left out for their empty cells.
 std::string skippedNote(const std::string& name, const std::vector<std::size_t>& lines) {
   constexpr std::size_t kLinesNamed = 10;
-  std::string note = std::string(kToolName) + ": " + name + ": " + std::to_string(lines.size()) +
+  std::string note = name + ": " + std::to_string(lines.size()) +
                      (lines.size() == 1 ? " line" : " lines") + " of an empty cell left out (";
   for (std::size_t i = 0; i < lines.size() && i < kLinesNamed; ++i) {
     note += (i == 0 ? "line " : ", ") + std::to_string(lines[i]);
   }
-  return note + (lines.size() > kLinesNamed ? ", ...)" : ")");
+  return noteLine(note + (lines.size() > kLinesNamed ? ", ...)" : ")"));
 }
 
 // The values of the text on an open descriptor, read a block at a time; the

@@ -461,6 +461,10 @@ TEST_F(Report, ThePaperSizesLibpaperNamesAndAWarningForOthers) {
       {"foolscap", "595.276 x 841.89 pts",
        "tallimor-tool: report: the paper size \"foolscap\" is not one known here; the report is "
        "drawn on A4\n"},
+      // A name from outside reaches the terminal without its control characters.
+      {"a4\x1B[2J", "595.276 x 841.89 pts",
+       "tallimor-tool: report: the paper size \"a4?[2J\" is not one known here; the report is "
+       "drawn on A4\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

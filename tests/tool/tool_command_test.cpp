@@ -493,6 +493,20 @@ TEST_F(ToolCommand, GradesNameTheBandsInTheChartTheTableTheCsvAndShow) {
   }
 }
 
+TEST_F(ToolCommand, NamesOnStandardErrorShowNoControlCharacter) {
+  const std::string input = textFile("in\x1B[2J.csv", "Name;Mark\nAnna;71\nBen;\nCleo;64\n");
+  const std::string shownInput = file("in?[2J.csv");
+  const ToolResult skipped =
+      runToolProcess({"import", "--skip-empty", input, "-o", file("OUT.TMF")});
+  EXPECT_EQ(skipped.status, 0) << skipped.err;
+  EXPECT_EQ(skipped.err,
+            "tallimor-tool: " + shownInput + ": 1 line of an empty cell left out (line 3)\n");
+  const ToolResult missing = runToolProcess({"show", file("GONE\x1B]0;x\x07\xC2\x9B.TMF")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_EQ(missing.err, "tallimor-tool: " + file("GONE?]0;x??.TMF") +
+                             ": cannot open the data file: No such file or directory\n");
+}
+
 TEST_F(ToolCommand, TheChartFitsColumnsOrEightyColumns) {
   writeProgramFile(file("S.TMF"), *listOf({95, 90, 80, 60, 59.5F, 10, 5}));
   for (const auto& [environment, width] : std::vector<std::pair<std::vector<std::string>, int>>{
