@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+#include "console/terminal_text.h"
+#include "terminal/terminal_type.h"
+
 namespace tallimor {
 namespace {
 
@@ -58,7 +61,8 @@ std::optional<int> answerCommandLine(const std::vector<std::string>& args) {
     const std::string what = arg.size() > 1 && arg.front() == '-'
                                  ? "unknown option '" + arg + "'"
                                  : "unexpected argument '" + arg + "'; the program takes none";
-    std::fprintf(stderr, "tallimor: %s (try 'tallimor --help')\n", what.c_str());
+    std::fprintf(stderr, "tallimor: %s (try 'tallimor --help')\n",
+                 terminalLines(what, terminalTakesUtf8()).c_str());
     return 2;
   }
   if (args.front() == "--version")

@@ -19,6 +19,7 @@
 #include "console/failure.h"
 #include "console/helper_program.h"
 #include "console/run_notices.h"
+#include "console/terminal_text.h"
 #include "console/time_scale.h"
 #include "edit/edit_menu.h"
 #include "file_screens/file_screens.h"
@@ -79,8 +80,11 @@ bool terminalUsable() {
          term != nullptr && *term != '\0' && terminalAddressesCursor();
 }
 
+// A line after the full-screen part, its names shown as the screens show
+// them.
 void say(const std::string& message) {
-  if (!message.empty()) std::fprintf(stderr, "%s\n", message.c_str());
+  if (message.empty()) return;
+  std::fprintf(stderr, "%s\n", terminalLines(message, terminalTakesUtf8()).c_str());
 }
 
 // What the run noted for the user (journals the start had to keep, a

@@ -114,4 +114,77 @@ std::string consoleTextFromUtf8(std::string_view text) {
   return console;
 }
 
+namespace {
+
+constexpr char32_t kLatinCapitals = U'\u00C0';  // to U+00DE, but for U+00D7
+constexpr char32_t kLatinSmalls = U'\u00E0';    // to U+00FE, but for U+00F7
+constexpr char32_t kGreekCapitals = U'\u0391';  // to U+03A9, but for U+03A2
+constexpr char32_t kGreekSmalls = U'\u03B1';    // to U+03C9; U+03C2 is final sigma
+constexpr char32_t kCaseDistance = 0x20;        // between a capital and its small letter
+
+}  // namespace
+
+char32_t capitalLetter(char32_t c) {
+  if (c >= U'a' && c <= U'z') return c - kCaseDistance;
+  if (c >= kLatinSmalls && c <= U'\u00FE' && c != U'\u00F7') return c - kCaseDistance;
+  if (c == U'\u00FF') return U'\u0178';
+  if (c == U'\u00B5') return U'\u039C';
+  if (c == U'\u03C2') return U'\u03A3';
+  if (c >= kGreekSmalls && c <= U'\u03C9') return c - kCaseDistance;
+  return c;
+}
+
+char32_t smallLetter(char32_t c) {
+  if (c >= U'A' && c <= U'Z') return c + kCaseDistance;
+  if (c >= kLatinCapitals && c <= U'\u00DE' && c != U'\u00D7') return c + kCaseDistance;
+  if (c == U'\u0178') return U'\u00FF';
+  if (c == U'\u00B5') return U'\u03BC';
+  if (c == U'\u03C2') return U'\u03C3';
+  if (c >= kGreekCapitals && c <= U'\u03A9' && c != U'\u03A2') return c + kCaseDistance;
+  return c;
+}
+
+namespace {
+
+// The byte of the letter's other case, when the code page holds it.
+char otherCase(char byte, char32_t (*toCase)(char32_t)) {
+  const auto code = static_cast<std::uint8_t>(byte);
+  if (code < 32 || code == 127) return byte;  // control bytes show as blanks
+  const char32_t glyph = glyphFor(code);
+  const char32_t other = toCase(glyph);
+  if (other == glyph) return byte;
+  const std::optional<std::uint8_t> found = byteFor(other);
+  return found ? static_cast<char>(*found) : byte;
+}
+
+}  // namespace
+
+char consoleCapital(char byte) { return otherCase(byte, capitalLetter); }
+char consoleSmall(char byte) { return otherCase(byte, smallLetter); }
+
+std::string consoleCapitals(std::string_view text) {
+  std::string capitals(text);
+  for (char& c : capitals) c = consoleCapital(c);
+  return capitals;
+}
+
+std::string caseFolded(std::string_view text) {
+  std::string folded;
+  folded.reserve(text.size());
+  while (!text.empty()) {
+    const auto byte = static_cast<std::uint8_t>(text[0]);
+    if (byte < 0x80) {
+      folded += static_cast<char>(smallLetter(byte));
+      text.remove_prefix(1);
+    } else if (const auto decoded = utf8Character(text)) {
+      appendUtf8(folded, smallLetter(decoded->first));
+      text.remove_prefix(decoded->second);
+    } else {
+      folded += text[0];
+      text.remove_prefix(1);
+    }
+  }
+  return folded;
+}
+
 }  // namespace tallimor

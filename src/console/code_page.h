@@ -37,4 +37,30 @@ std::string utf8FromConsoleText(std::string_view text);
 // is no part of a well-formed UTF-8 character is a "?" too.
 std::string consoleTextFromUtf8(std::string_view text);
 
+// Letter case. The letters of the code page are those of Latin-1 and a few
+// Greek ones; each has its other case there or in those two blocks.
+
+// The capital of a letter (A for a, Ü for ü, Σ for σ and ς), also where the
+// code page lacks it (Â for â); any other character as it is.
+char32_t capitalLetter(char32_t character);
+// The small letter of a capital (a for A, ü for Ü, ÿ for Ÿ); µ, the one
+// letter with two small forms, as the Greek μ; any other character as it is.
+char32_t smallLetter(char32_t character);
+
+// A byte of console text with its letter in the other case, where the code
+// page holds that letter; any other byte as it is.
+char consoleCapital(char byte);
+char consoleSmall(char byte);
+
+// Console text with each letter in capitals where the code page holds the
+// capital ("klasse ü" gives "KLASSE Ü", "é" "É", "â" stays): the capitals a
+// typed file name is turned into.
+std::string consoleCapitals(std::string_view text);
+
+// UTF-8 text with each letter of the code page's blocks as its small letter,
+// to compare names without regard to case ("KLASSE Ü.TMF" and "klasse
+// ü.tmf" fold alike); bytes that are no well-formed character stay as they
+// are.
+std::string caseFolded(std::string_view text);
+
 }  // namespace tallimor

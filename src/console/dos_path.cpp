@@ -69,29 +69,25 @@ std::optional<std::string> findIgnoringCase(const std::string& directory,
   return found;
 }
 
+// Where a path that begins with "/" starts.
+enum class HostRoot { Allowed, IsTheDrive };
+
 // The directory a path starts from, and the rest of the path after it.
 std::pair<std::string, std::string_view> startOf(std::string_view dosPath,
-                                                 const std::string& driveDirectory) {
+                                                 const std::string& driveDirectory, HostRoot host) {
   if (hasDrive(dosPath))
     dosPath.remove_prefix(2);  // the one drive: any letter
-  else if (!dosPath.empty() && dosPath[0] == '/')
+  else if (host == HostRoot::Allowed && !dosPath.empty() && dosPath[0] == '/')
     return {"/", dosPath.substr(1)};
   return {driveDirectory.empty() ? std::string(".") : driveDirectory, dosPath};
 }
 
-}  // namespace
-
-bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return asciiLower(x) == asciiLower(y);
-         });
-}
-
-std::string hostPath(std::string_view dosPath, const std::string& driveDirectory) {
+std::string hostPathFrom(std::string_view dosPath, const std::string& driveDirectory,
+                         HostRoot host) {
   checkBytes(dosPath);
   // Names are kept on the host in UTF-8; typed ones are console text.
   const std::string utf8 = utf8FromConsoleText(dosPath);
-  auto [root, rest] = startOf(utf8, driveDirectory);
+  auto [root, rest] = startOf(utf8, driveDirectory, host);
   // The drive's directory is its root: ".." there stays there, as at a real
   // drive's root. A host path climbs as the host has it.
   const bool onDrive = root != "/";
@@ -125,6 +121,20 @@ std::string hostPath(std::string_view dosPath, const std::string& driveDirectory
     climbed.push_back(std::move(next));
   }
   return climbed.back().path;
+}
+
+}  // namespace
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
+  return a == b || caseFolded(a) == caseFolded(b);
+}
+
+std::string hostPath(std::string_view dosPath, const std::string& driveDirectory) {
+  return hostPathFrom(dosPath, driveDirectory, HostRoot::Allowed);
+}
+
+std::string hostPathOnDrive(std::string_view dosPath, const std::string& driveDirectory) {
+  return hostPathFrom(dosPath, driveDirectory, HostRoot::IsTheDrive);
 }
 
 DosPathParts splitDosPath(std::string_view dosPath) {

@@ -67,7 +67,7 @@ struct InputExhausted {};
 // restart after a crash).
 struct ProgramEnd {
   int exitStatus = 0;
-  // Printed after the terminal is restored, when not empty.
+  // Printed after the terminal is restored, when not empty; in UTF-8.
   std::string message;
   // The executable of a fresh instance that is to take this one's place
   // once the terminal is given back; empty for none.

@@ -50,7 +50,7 @@ bool matchesPattern(std::string_view name, std::string_view pattern) {
   std::size_t resumeAt = 0;
   while (n < name.size()) {
     if (p < pattern.size() &&
-        (pattern[p] == '?' || asciiLower(pattern[p]) == asciiLower(name[n]))) {
+        (pattern[p] == '?' || consoleSmall(pattern[p]) == consoleSmall(name[n]))) {
       ++n;
       ++p;
     } else if (p < pattern.size() && pattern[p] == '*') {
@@ -127,15 +127,18 @@ std::optional<std::vector<Listed>> matchingFiles(const std::string& directory,
     if (osCalls().stat(full.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     files.push_back({std::move(shown), static_cast<std::uintmax_t>(info.st_size)});
   }
-  std::sort(files.begin(), files.end(), [](const Listed& a, const Listed& b) {
-    const auto byFolded = std::lexicographical_compare(
-        a.name.begin(), a.name.end(), b.name.begin(), b.name.end(), [](char x, char y) {
-          // In byte order, as the names in the code page sort.
-          return static_cast<unsigned char>(asciiLower(x)) <
-                 static_cast<unsigned char>(asciiLower(y));
-        });
-    if (byFolded) return true;
-    return sameNameIgnoringCase(a.name, b.name) && a.name < b.name;
+  // Without regard to the case of the code page's letters, in byte order as
+  // the names in the code page sort; names that differ in case alone in
+  // plain byte order.
+  const auto foldedBefore = [](const std::string& a, const std::string& b) {
+    return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return static_cast<unsigned char>(consoleSmall(x)) <
+             static_cast<unsigned char>(consoleSmall(y));
+    });
+  };
+  std::sort(files.begin(), files.end(), [&](const Listed& a, const Listed& b) {
+    if (foldedBefore(a.name, b.name)) return true;
+    return !foldedBefore(b.name, a.name) && a.name < b.name;
   });
   return files;
 }

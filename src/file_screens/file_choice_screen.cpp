@@ -1,5 +1,5 @@
 // The path and name prompts of the Open and Save screens.
-#include "console/ascii.h"
+#include "console/code_page.h"
 #include "console/dos_path.h"
 #include "file_screens/file_choice.h"
 #include "workspace/input_classifier.h"
@@ -29,7 +29,8 @@ std::string pathWithBackslash(std::string path) {
 
 std::string typedFileName(std::string_view typed) {
   const std::size_t first = typed.find_first_not_of(' ');
-  return upperCase(first == std::string_view::npos ? std::string_view{} : typed.substr(first));
+  return consoleCapitals(first == std::string_view::npos ? std::string_view{}
+                                                         : typed.substr(first));
 }
 
 std::string withDataFileExtension(std::string name) {

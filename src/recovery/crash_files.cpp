@@ -24,7 +24,11 @@ constexpr std::size_t kFirstDateAt = 4;
 // The entry number a stored count stands for; anything but a whole number
 // from 0 up is no count at all. Counts stop below 2^24, where a single can
 // no longer hold the next one and the last entry would be lost from view.
-std::int64_t entryCountFrom(float stored) {
+// A log must hold what its count says: entry k ends with the length of its
+// prefix at the start of record 4k, so a log of fewer bytes is damaged (a
+// count written over, or a log cut short), and nothing is read or written
+// for entries it does not hold.
+std::int64_t entryCountFrom(float stored, std::int64_t logLength) {
   if (!(stored >= 0.0F && stored < 16777216.0F) || std::floor(stored) != stored) {
     char shown[32];
     const auto end = std::to_chars(shown, shown + sizeof shown, stored).ptr;
@@ -32,7 +36,15 @@ std::int64_t entryCountFrom(float stored) {
                          "its entry count, " + std::string(shown, end) +
                              ", is no whole number from 0 up to 16777215");
   }
-  return static_cast<std::int64_t>(stored);
+  const auto k = static_cast<std::int64_t>(stored);
+  if (const std::int64_t needed = (4 * k - 1) * kEmergencyLogRecordLength + 2;
+      k > 0 && logLength < needed) {
+    throw Failure::found(kBadRecordNumber, "",
+                         "its entry count, " + std::to_string(k) + ", needs " +
+                             std::to_string(needed) + " bytes, and it holds " +
+                             std::to_string(logLength));
+  }
+  return k;
 }
 
 // The first record of entry k, and where in it the date starts.
@@ -100,7 +112,8 @@ void writeCrashFlag(const std::string& path, float flag) {
 
 int appendLogEntry(const std::string& path, const LogEntry& entry) {
   RecordImage file = recordFileImage(path, kEmergencyLogRecordLength);
-  const std::int64_t k = entryCountFrom(file.readSingle(1)) + 1;
+  const auto length = static_cast<std::int64_t>(file.bytes().size());
+  const std::int64_t k = entryCountFrom(file.readSingle(1), length) + 1;
   file.writeText(dateRecord(k), entry.logDate, dateAt(k));
   file.writeText(4 * k - 2, entry.logTime);
   file.writeText(4 * k - 1, entry.logFileName);
@@ -112,7 +125,7 @@ int appendLogEntry(const std::string& path, const LogEntry& entry) {
 
 LogEntry readLastLogEntry(const std::string& path) {
   RandomAccessFile file(path, kEmergencyLogRecordLength, RecordAccess::Read);
-  const std::int64_t k = entryCountFrom(file.readSingle(1));
+  const std::int64_t k = entryCountFrom(file.readSingle(1), file.length());
   if (k < 1) throw Failure::found(kBadRecordNumber, "", "it holds no entry");
   LogEntry entry;
   entry.logDate = file.readText(dateRecord(k), dateAt(k));
@@ -120,6 +133,11 @@ LogEntry readLastLogEntry(const std::string& path) {
   entry.logFileName = file.readText(4 * k - 1);
   entry.logFilePath = file.readText(4 * k);
   file.close();
+  // Every entry names the file it was written for: one without a name was
+  // never written, and there is nothing to offer.
+  if (entry.logFileName.empty()) {
+    throw Failure::found(kBadRecordNumber, "", "its last entry names no file");
+  }
   return entry;
 }
 

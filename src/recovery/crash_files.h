@@ -60,12 +60,15 @@ float readCrashFlag(const std::string& path);
 void writeCrashFlag(const std::string& path, float flag);
 
 // Adds an entry behind the last one and stores the new count; returns it.
-// A count that is not a whole number from 0 on names no record and throws
-// Failure{63}, as does an entry whose texts do not fit their records (59).
+// A count that is not a whole number from 0 on, or more entries than the
+// log is long enough to hold, throws Failure{63} and leaves the log as it
+// is; an entry whose texts do not fit their records throws Failure{59}.
 int appendLogEntry(const std::string& path, const LogEntry& entry);
 
 // Reads the count and the last entry. A log without a whole count of 1 or
-// more (a missing log is created empty) throws Failure{63}.
+// more (a missing log is created empty), with a count of more entries than
+// it is long enough to hold, or whose last entry names no file, throws
+// Failure{63}.
 LogEntry readLastLogEntry(const std::string& path);
 
 }  // namespace tallimor

@@ -4,6 +4,7 @@
 #include "console/diagnostic_log.h"
 #include "console/dos_path.h"
 #include "console/failure.h"
+#include "console/terminal_text.h"
 #include "files/data_file.h"
 #include "files/record_file.h"
 #include "recovery/crash_files.h"
@@ -26,14 +27,16 @@ void logMissing(Console& console) {
 }
 
 // The RestoreTrap: the program ends. The terminal's own screen comes back
-// as it ends, so the lines are said once more after it.
+// as it ends, so the lines are said once more after it, as the screen
+// showed them.
 [[noreturn]] void restoreFailed(Console& console, const LogEntry& entry) {
   const std::string savedAs = " Your file was saved as " + entry.logFilePath + entry.logFileName +
                               " Please try it in manual.";
   console.printText("");
   console.printText(" Sorry, the program could not load the the saved file.");
   console.printText(savedAs);
-  throw ProgramEnd{1, "\n Sorry, the program could not load the the saved file.\n" + savedAs};
+  throw ProgramEnd{
+      1, "\n Sorry, the program could not load the the saved file.\n" + utf8AsShown(savedAs)};
 }
 
 }  // namespace
@@ -41,7 +44,9 @@ void logMissing(Console& console) {
 void loadEmergencyFile(Console& console, Workspace& ws, const std::string& name,
                        const std::string& prefix) {
   armTrap(ws, Trap::RestoreTrap);
-  RandomAccessFile file(hostPath(prefix + name, startDirectory(console)), kDataRecordLength,
+  // The log is read back from the disk: whatever its prefix says, the file
+  // is looked for in the start directory or below it.
+  RandomAccessFile file(hostPathOnDrive(prefix + name, startDirectory(console)), kDataRecordLength,
                         RecordAccess::Read);
   if (file.readText(1).empty()) {
     file.close();

@@ -22,6 +22,7 @@
 #include "console/code_page.h"
 #include "console/failure.h"
 #include "console/keys.h"
+#include "console/terminal_text.h"
 #include "system/close_on_exec_pipe.h"
 #include "system/fatal_signals.h"
 #include "system/process_ties.h"
@@ -232,8 +233,8 @@ TerminalDevice::TerminalDevice() : shown_(std::make_unique<TextScreen>()) {
   // A type without cursor addressing would draw every frame on one row.
   if (!terminalAddressesCursor() || newterm(nullptr, output, stdin) == nullptr) {
     const char* type = std::getenv("TERM");
-    std::fprintf(stderr, "Tallimor cannot use this terminal (TERM=%s).\n",
-                 type != nullptr ? type : "");
+    const std::string line = terminalLines(type != nullptr ? type : "", terminalTakesUtf8());
+    std::fprintf(stderr, "Tallimor cannot use this terminal (TERM=%s).\n", line.c_str());
     std::exit(1);
   }
   wakeOnResize();

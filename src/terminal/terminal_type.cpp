@@ -2,8 +2,12 @@
 #include "terminal/terminal_type.h"
 
 #include <curses.h>
+#include <langinfo.h>
 #include <term.h>
 #include <unistd.h>
+
+#include <clocale>
+#include <cstring>
 
 namespace tallimor {
 
@@ -18,6 +22,11 @@ bool terminalAddressesCursor() {
   const bool addresses = move != nullptr && move != reinterpret_cast<char*>(-1);
   del_curterm(set_curterm(before));
   return addresses;
+}
+
+bool terminalTakesUtf8() {
+  std::setlocale(LC_CTYPE, "");
+  return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 }
 
 }  // namespace tallimor

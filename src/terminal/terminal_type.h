@@ -8,4 +8,8 @@ namespace tallimor {
 // on any other every frame would land on one row.
 bool terminalAddressesCursor();
 
+// Whether the terminal takes UTF-8, as the user's locale says (its
+// character type is taken from the environment).
+bool terminalTakesUtf8();
+
 }  // namespace tallimor

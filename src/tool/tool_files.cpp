@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "console/ascii.h"
+#include "console/code_page.h"
 #include "console/failure.h"
 #include "files/data_file.h"
 #include "files/record_file.h"
@@ -153,9 +154,11 @@ void gatherDirectory(const std::string& directory, GatheredFiles& gathered) {
     return;
   }
   std::sort(listed.begin(), listed.end(), [](const std::string& a, const std::string& b) {
-    const std::string lowerA = lowerCase(a);
-    const std::string lowerB = lowerCase(b);
-    return lowerA != lowerB ? lowerA < lowerB : a < b;
+    // The case of the letters of the screen's code page is left aside, as
+    // the program's look-up of a name leaves it.
+    const std::string foldedA = caseFolded(a);
+    const std::string foldedB = caseFolded(b);
+    return foldedA != foldedB ? foldedA < foldedB : a < b;
   });
   const std::string prefix = directory.ends_with('/') ? directory : directory + "/";
   std::vector<std::string> emergency;

@@ -57,5 +57,57 @@ TEST(CodePage, EveryUpperByteRoundTrips) {
   }
 }
 
+// Typed names are turned into capitals: the letters of the code page too,
+// where it holds the capital; nothing else changes.
+TEST(CodePage, CapitalsOfTheCodePagesLetters) {
+  const struct {
+    const char* what;
+    std::string typed, capitals;
+  } cases[] = {
+      {"ASCII", "marks 4a.tmf", "MARKS 4A.TMF"},
+      {"u with diaeresis", "klasse \x81", "KLASSE \x9A"},                             // ü Ü
+      {"the pairs", "\x87\x82\x84\x86\x91\x94\xA4", "\x80\x90\x8E\x8F\x92\x99\xA5"},  // çéäåæöñ
+      {"capitals stay", "\x9A\x90\x80", "\x9A\x90\x80"},
+      {"no capital in the code page", "\x83\x85\x89\xA0", "\x83\x85\x89\xA0"},  // âàëá
+      {"sharp s",
+       "stra\xE1"
+       "e",
+       "STRA\xE1"
+       "E"},                            // ß
+      {"Greek sigma", "\xE5", "\xE4"},  // σ Σ
+      {"signs and controls", "1+\x9B\x1B\x7F", "1+\x9B\x1B\x7F"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(consoleCapitals(c.typed), c.capitals) << c.what;
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    if (consoleCapital(c) != c) {
+      EXPECT_EQ(consoleSmall(consoleCapital(c)), c) << byte << ": a capital and its small letter";
+    }
+  }
+}
+
+// Names in UTF-8 fold alike when they differ only in the case of letters.
+TEST(CodePage, CaseFoldingOfNames) {
+  const struct {
+    std::string a, b;
+    bool alike;
+  } cases[] = {
+      {"KLASSE \xC3\x9C.TMF", "klasse \xC3\xBC.tmf", true},  // Ü ü
+      {"\xC3\x89T\xC3\x89", "\xC3\xA9t\xC3\xA9", true},      // ÉTÉ été
+      {"\xC3\x82", "\xC3\xA2", true},   // Â â, though Â is not in the code page
+      {"\xC5\xB8", "\xC3\xBF", true},   // Ÿ ÿ
+      {"\xCE\xA3", "\xCF\x83", true},   // Σ σ
+      {"\xC2\xB5", "\xCE\xBC", true},   // µ μ
+      {"\xC3\x97", "\xC3\xB7", false},  // × ÷ are no letters
+      {"\xC3\x9F", "SS", false},        // ß
+      {"\xC3\x9C", "\xC3\xBD", false},  // Ü ý
+      {"A\xFF", "a\xFF", true},         // a stray byte stays
+      {"A\xFF", "a\xFE", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(caseFolded(c.a) == caseFolded(c.b), c.alike) << c.a << " " << c.b;
+  }
+}
+
 }  // namespace
 }  // namespace tallimor

@@ -98,6 +98,45 @@ TEST_F(DosPath, ExactNameWinsOverOtherCases) {
   EXPECT_EQ(hostPath("\\both.tmf", drive_.path()), onDrive("BOTH.TMF"));
 }
 
+// The case of the code page's letters is left aside as that of ASCII is:
+// a name typed in small letters finds its capitals on the disk.
+TEST_F(DosPath, LettersOfTheCodePageMatchWithoutRegardToCase) {
+  writeBytes(onDrive("KLASSE \xC3\x9C.tmf"), {});                   // Ü
+  std::filesystem::create_directory(onDrive("\xC3\x89T\xC3\x89"));  // ÉTÉ
+  const struct {
+    std::string typed;  // console text
+    std::string host;
+  } cases[] = {
+      {"klasse \x81.TMF", onDrive("KLASSE \xC3\x9C.tmf")},
+      {"KLASSE \x9A.TMF", onDrive("KLASSE \xC3\x9C.tmf")},
+      {"\x82t\x82\\x.tmf", onDrive("\xC3\x89T\xC3\x89/x.tmf")},  // été
+      {"klasse \x9B.tmf", onDrive("klasse \xC2\xA2.tmf")},       // ¢ is no letter
+  };
+  for (const auto& c : cases) EXPECT_EQ(hostPath(c.typed, drive_.path()), c.host) << c.typed;
+}
+
+// A path read back from a file of the program's stays in the drive
+// directory, whether it climbs or starts at the host's root.
+TEST_F(DosPath, APathOnTheDriveNeverLeavesIt) {
+  const TempDir other;
+  const struct {
+    std::string read;
+    std::string host;
+  } cases[] = {
+      {"TMir 1.TMF", onDrive("TMir 1.TMF")},
+      {"..\\..\\TMir 1.TMF", onDrive("TMir 1.TMF")},
+      {"/TMir 1.TMF", onDrive("TMir 1.TMF")},
+      {"//DATA/marks.tmf", onDrive("data/marks.TMF")},
+      {other.path() + "/TMir 1.TMF", onDrive(other.path().substr(1) + "/TMir 1.TMF")},
+      {"/../../TMir 1.TMF", onDrive("TMir 1.TMF")},
+      {"C:\\DATA\\..\\..\\TMir 1.TMF", onDrive("TMir 1.TMF")},
+      {"", drive_.path()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(hostPathOnDrive(c.read, drive_.path()), c.host) << c.read;
+  }
+}
+
 // A directory the disk cannot read is no directory without the name: the
 // typed name may be the very file meant, so the look-up fails instead.
 TEST_F(DosPath, ADirectoryTheDiskCannotReadFailsTheLookUp) {

@@ -93,6 +93,26 @@ TEST_F(ShellCommands, ListsUtf8NamesInTheCodePage) {
   listDirectory(screen_, "\\*.TMF", drive_.path());
   EXPECT_EQ(row(4), "?.TMF           OLD?.TMF        ZO?.TMF         ZO\x89.TMF");
 
+  // The code page's letters sort without regard to case, as ASCII ones do.
+  TextScreen sorted;
+  makeFile(
+      "\xC3\x9C"
+      "A.TMF",
+      1);  // Ü
+  makeFile(
+      "\xC3\xBC"
+      "b.tmf",
+      1);  // ü
+  listDirectory(sorted,
+                "\\?"
+                "?.TMF",
+                drive_.path());
+  EXPECT_EQ(std::string(sorted.rowText(4)).substr(0, 22),
+            "\x9A"
+            "A.TMF          "
+            "\x81"
+            "b.tmf");
+
   TextScreen matched;
   listDirectory(matched, "\\ZO\x89*.TMF", drive_.path());
   EXPECT_EQ(std::string(matched.rowText(4)).substr(0, 8), "ZO\x89.TMF ");

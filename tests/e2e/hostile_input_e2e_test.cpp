@@ -76,5 +76,40 @@ TEST_F(HostileInputE2eTest, KeysTypedAheadBehindEscAreKept) {
   ASSERT_TRUE(terminal->waitForRow(6, " 2  :  77")) << screenText(terminal->rows());
 }
 
+// An emergency log whose entry names a file with a title sequence in it:
+// the offer shows it with blanks for its controls, and so do the lines said
+// after the program ends, so the terminal's title stays.
+TEST_F(HostileInputE2eTest, AControlInALoggedNameNeverReachesTheTerminal) {
+  const std::string name = "A\x1B]2;T-NM\x07";
+  std::string log(62, '\0');
+  const auto putText = [&log](std::size_t at, const std::string& text) {
+    log[at] = static_cast<char>(text.size());
+    log.replace(at + 2, text.size(), text);
+  };
+  log.replace(0, 4, std::string("\x00\x00\x80\x3F", 4));  // one entry
+  putText(4, "12-23-2026");
+  putText(20, "14:05:09");
+  putText(40, name);
+  terminal->writeFile("irgent.log", log);
+  terminal->writeFile("error.tmi", std::string("\x00\x00\x80\x3F", 4));
+
+  startProgram();
+  ASSERT_TRUE(terminal->waitForText(" 3.Exit"));
+  const std::string titleBefore = terminal->format("#{pane_title}");
+  terminal->type("1");
+  ASSERT_TRUE(terminal->waitForText(" Load it again? Y/N"));
+  EXPECT_TRUE(showsText(terminal->rows(), "  IT was saved as : A ]2;T-NM"));
+  terminal->recordOutput();
+  terminal->type("y");
+  // A name the disk cannot take: the file cannot be loaded, the program ends.
+  ASSERT_TRUE(terminal->waitForText(kEndedMark + " status 1", 20000));
+  const std::vector<std::string> rows = terminal->rows();
+  EXPECT_TRUE(showsText(rows, " Sorry, the program could not load the the saved file."));
+  EXPECT_TRUE(showsText(rows, " Your file was saved as A ]2;T-NM  Please try it in manual."))
+      << screenText(rows);
+  EXPECT_EQ(terminal->recordedOutput().find("]2;T-NM\x07"), std::string::npos);
+  EXPECT_EQ(terminal->format("#{pane_title}"), titleBefore);
+}
+
 }  // namespace
 }  // namespace tallimor::e2e

@@ -132,6 +132,32 @@ TEST(OpenScreen, ANameOutsideASCIIIsSavedInUtf8AndOpenedAgain) {
   EXPECT_TRUE(listed);
 }
 
+// A name is turned into capitals with the code page's letters too, and is
+// found on the disk without regard to their case.
+TEST(OpenScreen, ANameInSmallLettersOfTheCodePageFindsItsCapitals) {
+  const struct {
+    const char* onDisk;
+    const char* typed;     // console text
+    const char* fileName;  // console text
+  } cases[] = {
+      {"KLASSE \xC3\x9C.tmf", "klasse \x81", "KLASSE \x9A.tmf"},    // ü finds Ü
+      {"klasse \xC3\xBC.TMF", "KLASSE \x9A", "KLASSE \x9A.tmf"},    // Ü finds ü
+      {"\xC3\x89T\xC3\x89.tmf", "\x82t\x82.tmf", "\x90T\x90.TMF"},  // été finds ÉTÉ
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.onDisk);
+    FileScreenRun s;
+    const auto saved = listWithBands();
+    FileScreenRun::writeList(s.drive.file(c.onDisk), *saved);
+    s.typeOpen("", c.typed);
+    s.runLoop();
+    EXPECT_FALSE(s.shown(" File not found or file is zero size. New it ? Y/N "));
+    expectSameList(s.run.ws, *saved);
+    EXPECT_EQ(s.run.ws.fileName, c.fileName);
+    EXPECT_EQ(namesIn(s.drive.path()), std::vector<std::string>{c.onDisk}) << "nothing new made";
+  }
+}
+
 TEST(OpenScreen, ANameNotThereStartsANewListOrIsDeletedAgain) {
   struct Case {
     const char* answer;

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 #include "console/failure.h"
 #include "support/failure_of.h"
 #include "support/temp_dir.h"
@@ -68,6 +71,65 @@ TEST(EmergencyLog, ALogWithoutEntriesOrWithABrokenCountCannotBeRead) {
   // A broken count is not written over: the log stays as it was.
   EXPECT_EQ(testing::failureOf([&] { appendLogEntry(path, entry(1)); }), kBadRecordNumber);
   EXPECT_EQ(fileBytes(path), (Bytes{0, 0, 0x80, 0xBF}));
+}
+
+// A log of the program's own making from a list of entries, and the count
+// stored over it as a single.
+Bytes logOf(int entries, float count) {
+  testing::TempDir dir;
+  const std::string path = emergencyLogPath(dir.path());
+  for (int k = 1; k <= entries; ++k) appendLogEntry(path, entry(k));
+  Bytes bytes = fileBytes(path);
+  if (bytes.size() < 4) bytes.resize(4);
+  std::memcpy(bytes.data(), &count, sizeof count);
+  return bytes;
+}
+
+// Logs that do not hold what their count says: neither read nor added to,
+// and left as they are, however large the count.
+TEST(EmergencyLog, ALogShorterThanItsCountIsDamaged) {
+  const auto cut = [](Bytes bytes, std::size_t size) {
+    bytes.resize(size);
+    return bytes;
+  };
+  const auto withEntry2Blank = [](Bytes bytes) {
+    std::fill(bytes.begin() + 4 * 20, bytes.end(), 0);
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    Bytes log;
+    const char* lastName;  // the last entry's name; none when it cannot be read
+    bool appendable;       // an entry can be added behind it
+  } cases[] = {
+      {"one entry, a count of 16777214", logOf(1, 16777214.0F), nullptr, false},
+      {"two entries, a count of 7", logOf(2, 7.0F), nullptr, false},
+      {"a count alone", logOf(0, 1.0F), nullptr, false},
+      {"the last entry cut inside its prefix's length", cut(logOf(2, 2.0F), 141), nullptr, false},
+      {"the last entry ending with its prefix's length", cut(logOf(2, 2.0F), 142), "TMir 2.TMF",
+       true},
+      {"the first entry ending with its prefix's length", logOf(1, 1.0F), "TMir 1.TMF", true},
+      {"a count below its entries", logOf(3, 2.0F), "TMir 2.TMF", true},
+      {"the last entry all zeros", withEntry2Blank(logOf(2, 2.0F)), nullptr, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::TempDir dir;
+    const std::string path = emergencyLogPath(dir.path());
+    testing::writeBytes(path, c.log);
+    if (c.lastName != nullptr) {
+      EXPECT_EQ(readLastLogEntry(path).logFileName, c.lastName);
+    } else {
+      EXPECT_EQ(testing::failureOf([&] { readLastLogEntry(path); }), kBadRecordNumber);
+    }
+    if (c.appendable) {
+      EXPECT_GT(appendLogEntry(path, entry(9)), 0);
+      EXPECT_EQ(readLastLogEntry(path), entry(9));
+    } else {
+      EXPECT_EQ(testing::failureOf([&] { appendLogEntry(path, entry(9)); }), kBadRecordNumber);
+      EXPECT_EQ(fileBytes(path), c.log);
+    }
+  }
 }
 
 TEST(EmergencyLog, ANameTooLongForItsRecordIsRefused) {

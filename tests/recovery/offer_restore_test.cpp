@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "console/terminal_text.h"
 #include "recovery_run.h"
 #include "support/os_calls_guard.h"
 #include "support/own_diagnostic_log.h"
@@ -244,6 +245,116 @@ TEST(OfferRestore, AnUnreadableEmergencyFileEndsTheProgramWithTheFlagSet) {
   EXPECT_EQ(end->message, "\n" + rowText(screen, 14) + "\n" + rowText(screen, 15));
   EXPECT_EQ(run.flag(), 1.0F);
   EXPECT_EQ(run.ws.dataCount, 0);
+}
+
+// A directory of its own in /tmp with a name short enough for a log
+// record's prefix (18 characters), removed with everything in it.
+struct ShortDirectory {
+  ShortDirectory() {
+    char pattern[] = "/tmp/tiXXXXXX";
+    if (mkdtemp(pattern) == nullptr) ADD_FAILURE() << "mkdtemp failed";
+    path = pattern;
+  }
+  ~ShortDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  std::string path;
+};
+
+// True when some frame shown had a row reading the text.
+bool anyFrameShows(const ScriptDevice& device, const std::string& text) {
+  for (const TextScreen& frame : device.frames) {
+    for (int row = 1; row <= kScreenRows; ++row) {
+      if (rowText(frame, row) == text) return true;
+    }
+  }
+  return false;
+}
+
+// Logs and entries no crash handling writes. Each offer either loads the
+// list from the start directory, or ends as the offer ends for a log that
+// cannot be read, or as for a file that cannot be loaded: nothing is made
+// outside the start directory, and no control byte is in the lines said
+// after the end.
+TEST(OfferRestore, HostileLogsKeepTheOfferInsideTheStartDirectory) {
+  const ShortDirectory outside;
+  enum class Outcome { Loaded, LogUnreadable, ProgramEnded };
+  const auto logWith = [](const std::string& name, const std::string& prefix) {
+    return [name, prefix](const std::string& log) {
+      std::filesystem::remove(log);
+      appendLogEntry(log, {"12-23-2026", "14:05:09", name, prefix});
+    };
+  };
+  const auto countOver = [](float count) {
+    return [count](const std::string& log) {
+      RandomAccessFile file(log, kEmergencyLogRecordLength, RecordAccess::Write);
+      file.writeSingle(1, count);
+    };
+  };
+  const auto secondEntryBlank = [](const std::string& log) {
+    appendLogEntry(log, {"", "", "", ""});
+  };
+  const struct {
+    const char* what;
+    std::function<void(const std::string&)> damage;  // done to the crash's log
+    Outcome outcome;
+  } cases[] = {
+      {"a count of 16777214", countOver(16777214.0F), Outcome::LogUnreadable},
+      {"a count of 7 over 2 entries",
+       [&](const std::string& log) {
+         appendLogEntry(log, {"12-24-2026", "09:00:00", "TMir 1.TMF", ""});
+         countOver(7.0F)(log);
+       },
+       Outcome::LogUnreadable},
+      {"a last entry without a name", secondEntryBlank, Outcome::LogUnreadable},
+      {"a prefix at the host's root", logWith("TMir 1.TMF", "/"), Outcome::Loaded},
+      {"a drive prefix", logWith("TMir 1.TMF", "C:\\"), Outcome::Loaded},
+      {"a prefix that climbs", logWith("TMir 1.TMF", "..\\..\\"), Outcome::Loaded},
+      {"a name that climbs", logWith("..\\TMir 1.TMF", ""), Outcome::Loaded},
+      {"an absolute prefix elsewhere", logWith("TMir 1.TMF", outside.path + "/"),
+       Outcome::ProgramEnded},
+      {"a name with a title sequence", logWith("A\x1B]2;T-NM\x07", ""), Outcome::ProgramEnded},
+      {"a name with C1 controls",
+       logWith("A\x1B\x9B"
+               "2J\xC2\x9D",
+               ""),
+       Outcome::ProgramEnded},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CrashedRun run;
+    c.damage(run.path("irgent.log"));
+    run.device.key('1').key('y');
+    const std::optional<ProgramEnd> end = run.start();
+    EXPECT_EQ(run.ws.dataCount, c.outcome == Outcome::Loaded ? 2 : 0);
+    EXPECT_EQ(run.flag(), c.outcome == Outcome::Loaded ? 0.0F : 1.0F);
+    EXPECT_EQ(anyFrameShows(run.device, " Sorry, the log file 'irgent.log' could not be found."),
+              c.outcome == Outcome::LogUnreadable);
+    ASSERT_EQ(end.has_value(), c.outcome == Outcome::ProgramEnded);
+    EXPECT_TRUE(testing::namesIn(outside.path).empty()) << "a file was made outside";
+    if (end) {
+      EXPECT_EQ(end->exitStatus, 1);
+      for (const char byte : end->message) {
+        const auto code = static_cast<unsigned char>(byte);
+        EXPECT_TRUE(code != 0x7F && (code >= 0x20 || byte == '\n')) << int{code};
+      }
+      EXPECT_EQ(end->message.find("\xC2\x9D"), std::string::npos);
+    }
+  }
+}
+
+// The lines said after the end show the name as the screen did.
+TEST(OfferRestore, TheClosingLinesShowANameAsTheScreenDoes) {
+  CrashedRun run;
+  std::filesystem::remove(run.path("irgent.log"));
+  appendLogEntry(run.path("irgent.log"), {"12-23-2026", "14:05:09", "A\x1B]2;T-NM\x07\x9A", ""});
+  run.device.key('1').key('y');
+  const std::optional<ProgramEnd> end = run.start();
+  ASSERT_TRUE(end.has_value());
+  const std::string savedAs = " Your file was saved as A ]2;T-NM \xC3\x9C Please try it in manual.";
+  EXPECT_EQ(end->message, "\n Sorry, the program could not load the the saved file.\n" + savedAs);
+  EXPECT_EQ(utf8AsShown(rowText(run.console.screen(), 15)), savedAs);
 }
 
 }  // namespace
