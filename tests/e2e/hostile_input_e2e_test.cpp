@@ -4,6 +4,7 @@
 // through all of it with its screen intact and still take values.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -108,6 +109,37 @@ TEST_F(HostileInputE2eTest, AControlInALoggedNameNeverReachesTheTerminal) {
   EXPECT_TRUE(showsText(rows, " Your file was saved as A ]2;T-NM  Please try it in manual."))
       << screenText(rows);
   EXPECT_EQ(terminal->recordedOutput().find("]2;T-NM\x07"), std::string::npos);
+  EXPECT_EQ(terminal->format("#{pane_title}"), titleBefore);
+}
+
+// A start directory whose name holds a title sequence: the line said about
+// the unreadable journal found there names the directory with blanks for
+// its controls.
+TEST_F(HostileInputE2eTest, AControlInTheStartDirectorysNameNeverReachesTheTerminal) {
+  const std::string inner = "in\x1B]2;T-DIR\x07";
+  const auto innerPath = std::filesystem::path(terminal->directory()) / inner;
+  std::filesystem::create_directory(innerPath);
+  terminal->writeFile(inner + "/.tallimor-journal-1", std::string(300, 'x'));
+  terminal->writeFile("inner.sh",
+                      "cd \"$(printf 'in\\033]2;T-DIR\\007')\" || exit 1\n"
+                      "\"$1\"\n"
+                      "echo \"" +
+                          kEndedMark +
+                          " status $?\"\n"
+                          "exec sleep 600\n");
+  terminal->start("sh ./inner.sh '" + kProgram + "'");
+  ASSERT_TRUE(terminal->waitForText(" 3.Exit"));
+  const std::string titleBefore = terminal->format("#{pane_title}");
+  terminal->recordOutput();
+  terminal->type("3");
+  ASSERT_TRUE(terminal->waitForText(kEndedMark + " status 0", 20000));
+  std::string text;
+  for (const std::string& row : terminal->rows()) text += row;
+  EXPECT_NE(text.find("Tallimor could not read the list journal \"" + terminal->directory() +
+                      "/in ]2;T-DIR /.tallimor-journal-1\""),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(terminal->recordedOutput().find("]2;T-DIR\x07"), std::string::npos);
   EXPECT_EQ(terminal->format("#{pane_title}"), titleBefore);
 }
 
