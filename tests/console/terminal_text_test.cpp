@@ -33,7 +33,7 @@ TEST(TerminalText, ConsoleTextIsShownAsOnTheScreens) {
       {"letters of the code page", "KLASSE \x9A.TMF", "KLASSE \xC3\x9C.TMF"},  // Ü
       // Bytes a terminal of 8-bit controls would take as CSI and OSC are
       // characters of the code page here.
-      {"the C1 bytes", "\x9B\x9D", "\xC2\xA2\xC2\xA5"},  // ¢¥
+      {"the C1 bytes", "\x9B\x9D", "\xC2\xA2\xC2\xA5"},             // ¢¥
       {"C1 written in UTF-8", "\xC2\x9B", "\xE2\x94\xAC\xC2\xA2"},  // ┬¢
   };
   for (const auto& c : cases) EXPECT_EQ(utf8AsShown(c.console), c.shown) << c.what;
@@ -49,9 +49,14 @@ TEST(TerminalText, ControlsBecomeBlanksAndBrokenBytesQuestionMarks) {
       {"plain lines", "Saved as\n TMir 1.TMF", "Saved as\n TMir 1.TMF", "Saved as\n TMir 1.TMF"},
       {"C0 controls", "A\x1B]2;T-NM\x07\t\r", "A ]2;T-NM   ", "A ]2;T-NM   "},
       {"DEL", "A\x7F", "A ", "A "},
-      {"C1 controls in UTF-8", "\xC2\x9B" "2J\xC2\x9D\xC2\x9C\xC2\x80\xC2\x9F", " 2J    ",
-       " 2J    "},
-      {"a raw C1 byte", "\x9B" "2J", "?2J", "?2J"},
+      {"C1 controls in UTF-8",
+       "\xC2\x9B"
+       "2J\xC2\x9D\xC2\x9C\xC2\x80\xC2\x9F",
+       " 2J    ", " 2J    "},
+      {"a raw C1 byte",
+       "\x9B"
+       "2J",
+       "?2J", "?2J"},
       {"letters beyond ASCII", "KLASSE \xC3\x9C \xE2\x82\xAC", "KLASSE \xC3\x9C \xE2\x82\xAC",
        "KLASSE ? ?"},
       {"the no-break space", "\xC2\xA0", "\xC2\xA0", "?"},

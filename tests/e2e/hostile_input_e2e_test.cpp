@@ -143,5 +143,34 @@ TEST_F(HostileInputE2eTest, AControlInTheStartDirectorysNameNeverReachesTheTermi
   EXPECT_EQ(terminal->format("#{pane_title}"), titleBefore);
 }
 
+// A terminal type or an argument holding a title sequence is named in the
+// one line the program says about it, with blanks for its controls.
+TEST_F(HostileInputE2eTest, AControlInTheTerminalTypeOrAnArgumentNeverReachesTheTerminal) {
+  ASSERT_NO_FATAL_FAILURE(startShell());
+  const std::string titleBefore = terminal->format("#{pane_title}");
+  const std::string sequence = "\"$(printf 'x\\033]2;T-BAD\\007')\"";
+  const struct {
+    const char* what;
+    std::string command;
+    std::string said;
+  } cases[] = {
+      {"the terminal type", "TERM=" + sequence + " '" + kProgram + "'",
+       "Tallimor cannot use this terminal (TERM=x ]2;T-BAD )."},
+      {"an argument", "'" + kProgram + "' " + sequence,
+       "tallimor: unexpected argument 'x ]2;T-BAD '; the program takes none (try 'tallimor "
+       "--help')"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    terminal->press({"C-l"});
+    enterLine("clear; " + c.command + "; echo \"ended $?\"");
+    ASSERT_TRUE(terminal->waitForText("ended "));
+    std::string text;
+    for (const std::string& row : terminal->rows()) text += row;
+    EXPECT_NE(text.find(c.said), std::string::npos) << text;
+    EXPECT_EQ(terminal->format("#{pane_title}"), titleBefore);
+  }
+}
+
 }  // namespace
 }  // namespace tallimor::e2e
