@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "console/terminal_text.h"
+#include "console/terminal_lines.h"
 #include "terminal/terminal_type.h"
 
 namespace tallimor {

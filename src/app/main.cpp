@@ -19,7 +19,7 @@
 #include "console/failure.h"
 #include "console/helper_program.h"
 #include "console/run_notices.h"
-#include "console/terminal_text.h"
+#include "console/terminal_lines.h"
 #include "console/time_scale.h"
 #include "edit/edit_menu.h"
 #include "file_screens/file_screens.h"

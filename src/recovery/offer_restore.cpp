@@ -4,7 +4,7 @@
 #include "console/diagnostic_log.h"
 #include "console/dos_path.h"
 #include "console/failure.h"
-#include "console/terminal_text.h"
+#include "console/terminal_lines.h"
 #include "files/data_file.h"
 #include "files/record_file.h"
 #include "recovery/crash_files.h"

@@ -22,7 +22,7 @@
 #include "console/code_page.h"
 #include "console/failure.h"
 #include "console/keys.h"
-#include "console/terminal_text.h"
+#include "console/terminal_lines.h"
 #include "system/close_on_exec_pipe.h"
 #include "system/fatal_signals.h"
 #include "system/process_ties.h"

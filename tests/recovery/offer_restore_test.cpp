@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "console/terminal_text.h"
+#include "console/terminal_lines.h"
 #include "recovery_run.h"
 #include "support/os_calls_guard.h"
 #include "support/own_diagnostic_log.h"

@@ -1,6 +1,6 @@
 // Lines for the terminal outside the screens: names from files shown as the
 // screens show them, with no byte that a terminal takes as a control.
-#include "console/terminal_text.h"
+#include "console/terminal_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ std::size_t firstControl(const std::string& text) {
   return std::string::npos;
 }
 
-TEST(TerminalText, ConsoleTextIsShownAsOnTheScreens) {
+TEST(TerminalLines, ConsoleTextIsShownAsOnTheScreens) {
   const struct {
     const char* what;
     std::string console, shown;
@@ -39,7 +39,7 @@ TEST(TerminalText, ConsoleTextIsShownAsOnTheScreens) {
   for (const auto& c : cases) EXPECT_EQ(utf8AsShown(c.console), c.shown) << c.what;
 }
 
-TEST(TerminalText, ControlsBecomeBlanksAndBrokenBytesQuestionMarks) {
+TEST(TerminalLines, ControlsBecomeBlanksAndBrokenBytesQuestionMarks) {
   const struct {
     const char* what;
     std::string utf8;
@@ -70,7 +70,7 @@ TEST(TerminalText, ControlsBecomeBlanksAndBrokenBytesQuestionMarks) {
 
 // Whatever bytes a name holds, one or two of them together, none reaches the
 // terminal as a control, on either kind of terminal.
-TEST(TerminalText, NoByteOrPairOfBytesGivesAControl) {
+TEST(TerminalLines, NoByteOrPairOfBytesGivesAControl) {
   for (int first = 0; first < 256; ++first) {
     for (int second = 0; second < 256; ++second) {
       const std::string bytes{static_cast<char>(first), static_cast<char>(second)};

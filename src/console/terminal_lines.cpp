@@ -1,5 +1,5 @@
 // Lines for the terminal outside the screens, with no control character.
-#include "console/terminal_text.h"
+#include "console/terminal_lines.h"
 
 #include <cstdint>
 #include <optional>
