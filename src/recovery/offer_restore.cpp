@@ -39,6 +39,17 @@ void logMissing(Console& console) {
       1, "\n Sorry, the program could not load the the saved file.\n" + utf8AsShown(savedAs)};
 }
 
+// Where the entry's file was looked for, for the diagnostic log; the name
+// as logged when it is none the host can take.
+std::string loggedFilePath(const Console& console, const LogEntry& entry) {
+  const std::string logged = entry.logFilePath + entry.logFileName;
+  try {
+    return hostPathOnDrive(logged, startDirectory(console));
+  } catch (const Failure&) {
+    return logged;
+  }
+}
+
 }  // namespace
 
 void loadEmergencyFile(Console& console, Workspace& ws, const std::string& name,
@@ -92,8 +103,7 @@ void offerRestore(Console& console, Workspace& ws) {
     console.pause(1);
     writeCrashFlag(flagPath, 0.0F);
   } catch (const Failure& failure) {
-    logDiagnostic("reload of the emergency file", failure,
-                  hostPath(entry.logFilePath + entry.logFileName, startDirectory(console)));
+    logDiagnostic("reload of the emergency file", failure, loggedFilePath(console, entry));
     restoreFailed(console, entry);
   }
 }
