@@ -1,11 +1,13 @@
 // Data scanning. A page is row 1 empty, row 2 the title, rows 3 to 22 up to
 // twenty value lines and row 23 the page prompt or the end line.
 //
-// A range is stepped from From to To by 1, keeping any fraction From had;
-// each step shows the value at the position nearest to it (halves to the
-// even one). Steps whose nearest position is below 1 lie before the list:
-// they show no line and count for nothing, so the listing begins with
-// position 1 and nothing outside the list is ever read.
+// A range is stepped from From to To by 1 in single precision, keeping any
+// fraction From had as far as a single keeps it; each step shows the value
+// at the position nearest to it (halves to the even one). Steps whose
+// nearest position is 0 or below lie before the list: they show no line and
+// count for nothing, so nothing outside the list is ever read; the first
+// line is that of the first step nearest to position 1 or above (.7 from
+// -2.3).
 #include "view/data_scanning.h"
 
 #include <cmath>
@@ -56,14 +58,17 @@ void scanAll(Console& console, const Workspace& ws) {
   }
 }
 
-// The first step of a range from From whose nearest position lies in the
-// list (a step above 0.5): From itself, or the step From's fraction above 0
-// or 1. Jumping there gives the very steps that counting up from From would
-// reach, however far below the list From lies.
-double firstStepInList(float from) {
-  if (from > 0.5F) return from;
-  const double fraction = static_cast<double>(from) - std::floor(static_cast<double>(from));
-  return fraction > 0.5 ? fraction : fraction + 1;
+// The first step of a range from From that is not below 0. From and the
+// steps are singles, and each step adds 1 in single precision; up to 0 that
+// sum is exact (a negative single that counts by 1 at all holds the next
+// step exactly), so the step that crosses 0 is From plus the whole number
+// that brings it there, rounded once to a single as the step itself rounds
+// it. Far below the list, where a single no longer counts by 1, this is the
+// step that counting in whole numbers from From would reach.
+float firstStepFromZero(float from) {
+  if (from >= 0) return from;
+  const double below = from;
+  return static_cast<float>(below + std::ceil(-below));
 }
 
 void scanRange(Console& console, const Workspace& ws) {
@@ -75,13 +80,16 @@ void scanRange(Console& console, const Workspace& ws) {
   // A To beyond the end of the list shows nothing for any step.
   if (ws.dataCount < to) return;
 
-  // Stepped in doubles, which hold From plus a whole number exactly across
-  // the list, where singles would round or, far from 0, not move at all.
+  // Stepped and compared in singles, as From and To are: a To with a
+  // fraction gets the line of the step that rounds to it or below.
   int shown = 0;
-  for (double p = firstStepInList(from); p <= to; p += 1) {
+  for (float p = firstStepFromZero(from); p <= to; p += 1.0F) {
+    // Nearest to position 0: before the list, no line.
+    if (p <= 0.5F) continue;
     ++shown;
-    valueLine(console, static_cast<float>(p), ws.DataList[static_cast<std::size_t>(std::lrint(p))]);
-    if (shown % kLinesPerPage == 0 && (p == ws.dataCount || stopAtPageEnd(console, kRangeTitle))) {
+    valueLine(console, p, ws.DataList[static_cast<std::size_t>(std::lrint(p))]);
+    if (shown % kLinesPerPage == 0 &&
+        (p == static_cast<float>(ws.dataCount) || stopAtPageEnd(console, kRangeTitle))) {
       return;
     }
   }

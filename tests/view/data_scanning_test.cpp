@@ -117,6 +117,40 @@ TEST(DataScanning, ARangeFromTo) {
   });
 }
 
+// From and To are singles and each step adds 1 in single precision: a To
+// with a fraction gets the line of the step that rounds to it, where a wider
+// sum would pass it by. The values are 1.25 times their positions.
+TEST(DataScanning, AFractionalToIsReachedByTheSinglePrecisionSteps) {
+  std::vector<float> list;
+  for (int i = 1; i <= 50; ++i) list.push_back(1.25F * static_cast<float>(i));
+  runCases({
+      {"1.1 to 5.1",
+       list,
+       0,
+       "x1.1\r5.1\r",
+       {{3, " 1.1  :  1.25"}, {6, " 4.1  :  5"}, {7, " 5.1  :  6.25"}, {8, ""}},
+       0},
+      {".7 to 10.7",
+       list,
+       0,
+       "x.7\r10.7\r",
+       {{3, " .7  :  1.25"}, {12, " 9.7  :  12.5"}, {13, " 10.7  :  13.75"}, {14, ""}},
+       0},
+      {"2.3 to 7.3",
+       list,
+       0,
+       "x2.3\r7.3\r",
+       {{3, " 2.3  :  2.5"}, {8, " 7.3  :  8.75"}, {9, ""}},
+       0},
+      {"-2.3 to 2.7 crosses 0 as the steps round",
+       list,
+       0,
+       "x-2.3\r2.7\r",
+       {{3, " .7  :  1.25"}, {4, " 1.7  :  2.5"}, {5, " 2.7  :  3.75"}, {6, ""}},
+       0},
+  });
+}
+
 // Steps nearest to position 0 or below show no line, so the listing begins
 // with position 1 and nothing before the list is read.
 TEST(DataScanning, StepsBeforeTheListShowNothing) {
