@@ -243,8 +243,10 @@ std::vector<HelpPage> programHelpPages() {
  key turns the page and s stops. "The  End" at the foot: a key returns.
  A part whose To lies past the end of the list shows no values at all.
  A From with a fraction steps by 1 from it and shows the nearest value
- (1.5 and 2.5 both show value 2). Positions before 1 show nothing: the
- list starts at position 1.
+ (1.5 and 2.5 both show value 2); the steps are single-precision numbers,
+ like the values, so 1.1 to 5.1 ends with the line of 5.1. A step nearest
+ to position 0 or below shows nothing: from -2.3 the first line is .7, with
+ the value of position 1.
  Scanning only looks: nothing in the list changes.)~")},
 
       {"Printing", helpLines(R"~(
@@ -290,10 +292,16 @@ std::vector<HelpPage> programHelpPages() {
    irgent.log    the emergency log: date, time and file of every crash
    TMir 1.TMF    the emergency files, then TMir 2.TMF and so on (the blank
                  belongs to the name)
+   .tallimor-journal-1
+                 the hidden journal of a running program whose list holds a
+                 value (-2, ... for a second program here); one left by a
+                 power loss becomes the next emergency file at the next start
+   .tallimor-journal-1.unreadable
+                 a journal that could not be read, kept aside
  Data files are binary, in the program's own fixed layout, so a list saved
  years ago opens again. They hold at most 10000 values.
- The program never deletes emergency files or log entries: remove old ones
- yourself once their work is safe.)~")},
+ The program never deletes emergency files, log entries or unreadable
+ journals: remove old ones yourself once their work is safe.)~")},
 
       {"Crash recovery", helpLines(R"~(
  Errors the program expects end at the main screen with a message: a number

@@ -231,6 +231,31 @@ TEST(HelpPages, TheCrashRecoveryPageTellsTheRestartAsItIs) {
   EXPECT_EQ(text.find("ends with it"), std::string::npos) << text;
 }
 
+// The text of the general help's page of the title.
+std::string programHelpPage(const std::string& title) {
+  std::string text;
+  for (const HelpPage& page : programHelpPages()) {
+    if (page.title != title) continue;
+    for (const std::string& line : page.lines) text += line + "\n";
+  }
+  return text;
+}
+
+// The pages tell what the program does: a scan from below the list starts
+// with the first step nearest to position 1 (.7 from -2.3), not at 1; and
+// the journal and the journals kept unreadable lie beside the other files.
+TEST(HelpPages, TheScanningAndFilesPagesTellWhatTheProgramDoes) {
+  const std::string scanning = programHelpPage("Scanning the list");
+  ASSERT_FALSE(scanning.empty()) << "the page is there";
+  EXPECT_EQ(scanning.find("Positions before 1 show nothing"), std::string::npos) << scanning;
+  EXPECT_NE(scanning.find("from -2.3 the first line is .7"), std::string::npos) << scanning;
+  const std::string files = programHelpPage("Files the program keeps");
+  ASSERT_FALSE(files.empty()) << "the page is there";
+  for (const char* name : {"   .tallimor-journal-1\n", "   .tallimor-journal-1.unreadable\n"}) {
+    EXPECT_NE(files.find(name), std::string::npos) << name << files;
+  }
+}
+
 // Both programs' pages can be turned from the first to the last and back.
 TEST(HelpPages, TheRealPagesTurnToTheLastAndBack) {
   for (const std::vector<HelpPage>& pages : {programHelpPages(), entryHelpPages()}) {
