@@ -132,6 +132,11 @@ std::string whyLeftOut(const std::string& path) {
   return isLink ? "it is a link to " + what : "it is " + what;
 }
 
+// The failure of an entry a directory's data files leave out.
+ToolError leftOutError(const std::string& path, const std::string& why) {
+  return ToolError{path + ": left out: " + why};
+}
+
 // The line that tells of the emergency files left out of a directory.
 std::string emergencyNote(const std::string& directory, const std::vector<std::string>& names) {
   std::string list;
@@ -166,13 +171,14 @@ void gatherDirectory(const std::string& directory, GatheredFiles& gathered) {
   for (const std::string& name : listed) {
     const std::string lower = lowerCase(name);
     if (name.size() <= kDataFileEnding.size() || !lower.ends_with(kDataFileEnding)) continue;
-    if (const std::string why = whyLeftOut(prefix + name); !why.empty()) {
-      gathered.failures.push_back(ToolError{prefix + name + ": left out: " + why});
+    const std::string path = prefix + name;
+    if (const std::string why = whyLeftOut(path); !why.empty()) {
+      gathered.failures.push_back(leftOutError(path, why));
       ++found;
     } else if (lower.starts_with(kEmergencyFileStart)) {
       emergency.push_back(name);
     } else {
-      gathered.files.push_back(prefix + name);
+      gathered.files.push_back(path);
       ++found;
     }
   }
