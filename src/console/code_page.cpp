@@ -96,6 +96,19 @@ std::optional<std::pair<char32_t, std::size_t>> utf8Character(std::string_view t
   return std::pair{character, length};
 }
 
+bool isWellFormedUtf8(std::string_view text) {
+  while (!text.empty()) {
+    if (static_cast<std::uint8_t>(text[0]) < 0x80) {
+      text.remove_prefix(1);
+    } else if (const auto decoded = utf8Character(text)) {
+      text.remove_prefix(decoded->second);
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::string consoleTextFromUtf8(std::string_view text) {
   std::string console;
   while (!text.empty()) {

@@ -28,6 +28,9 @@ void appendUtf8(std::string& text, char32_t character);
 // overlong form, a surrogate or a value beyond U+10FFFF.
 std::optional<std::pair<char32_t, std::size_t>> utf8Character(std::string_view text);
 
+// Tells whether the bytes are well-formed UTF-8 (ASCII is).
+bool isWellFormedUtf8(std::string_view text);
+
 // Console text in UTF-8: bytes below 128 as they are, each other byte as the
 // character it shows as.
 std::string utf8FromConsoleText(std::string_view text);

@@ -17,6 +17,16 @@ constexpr std::array<std::string_view, 4> kCommaGroupings = {".", " ", "\xC2\xA0
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// Tells whether an exponent letter in the number, if any, has a digit
+// behind it, perhaps after a sign.
+bool exponentHasDigits(std::string_view number) {
+  const std::size_t letter = number.find_first_of("eEdD");
+  if (letter == std::string_view::npos) return true;
+  std::size_t digit = letter + 1;
+  if (digit < number.size() && (number[digit] == '+' || number[digit] == '-')) ++digit;
+  return digit < number.size() && isDigit(number[digit]);
+}
+
 // The length of the thousands separator at the start of the text, or 0.
 std::size_t groupingAt(std::string_view text, DecimalMark mark) {
   if (mark == DecimalMark::Point) return text.starts_with(',') ? 1 : 0;
@@ -130,7 +140,8 @@ char separatorOf(std::string_view line, bool decimalComma) {
     comma = comma || c == ',';
   }
   if (semicolon) return ';';
-  return comma && !decimalComma ? ',' : kNoSeparator;
+  const bool quotes = line.find('"') != std::string_view::npos;
+  return comma && (!decimalComma || quotes) ? ',' : kNoSeparator;
 }
 
 ReadValue readCell(std::string_view text, DecimalMark mark) {
@@ -143,6 +154,7 @@ ReadValue readCell(std::string_view text, DecimalMark mark) {
     if (number.find('.') != std::string::npos) return {};
     std::replace(number.begin(), number.end(), ',', '.');
   }
+  if (!exponentHasDigits(number)) return {};
   return readValue(number);
 }
 

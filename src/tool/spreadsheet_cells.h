@@ -26,14 +26,16 @@ std::vector<std::string> splitFields(std::string_view record, char separator, bo
 // is part of the field and the record goes on in the next line.
 bool endsInsideQuotes(std::string_view record, char separator);
 
-// The separator of a line: a tab, else a semicolon, else (unless commas are
-// decimal commas) a comma that stands outside quotes; else kNoSeparator.
+// The separator of a line: a tab, else a semicolon, else a comma that stands
+// outside quotes (where commas are decimal commas, only in a line that
+// quotes a field: "Anna","72,5"); else kNoSeparator.
 char separatorOf(std::string_view line, bool decimalComma);
 
 // Reads a cell as one value: the program's number syntax with the decimal
 // mark given, the integer part perhaps grouped in thousands (by a comma
 // with a decimal point; by a point, a blank or a no-break space with a
 // decimal comma), each group of three digits after the first of one to three.
+// An exponent letter needs digits behind it ("1e" is no number).
 ReadValue readCell(std::string_view text, DecimalMark mark);
 
 // The form a refusal says it expected of a cell with that decimal mark.

@@ -22,6 +22,7 @@
 #include "tool/report_program.h"
 #include "tool/sum_table.h"
 #include "tool/terminal_width.h"
+#include "tool/text_encoding.h"
 #include "tool/tool_error.h"
 #include "tool/tool_files.h"
 #include "tool/tool_request.h"
@@ -161,7 +162,13 @@ std::vector<float> readValues(int fd, const std::string& name, const ImportOptio
     if (got < 0) throw fileError(name, "read", std::strerror(errno));
     if (got == 0) {
       std::vector<float> values = import.finish();
-      if (!import.skippedLines().empty()) run.err = skippedNote(name, import.skippedLines());
+      if (import.readWindows1252()) {
+        run.err = std::string(kToolName) + ": " + name + ": not UTF-8, read as " +
+                  std::string(kEightBitEncoding);
+      }
+      if (!import.skippedLines().empty()) {
+        run.err += (run.err.empty() ? "" : "\n") + skippedNote(name, import.skippedLines());
+      }
       return values;
     }
     import.take(std::string_view(buffer.data(), static_cast<std::size_t>(got)));

@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "console/ascii.h"
+#include "console/code_page.h"
+#include "tool/text_encoding.h"
 #include "tool/tool_error.h"
 #include "tool/value_text.h"
 
@@ -45,6 +47,22 @@ bool isWholeNumber(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The texts joined as a sentence lists them: "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& texts) {
+  std::string list;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    list += (i == 0 ? "" : i + 1 == texts.size() ? " and " : ", ") + texts[i];
+  }
+  return list;
+}
+
+// The header of export's decimal-comma CSV: the position, then the value.
+bool isCommaCsvHeader(const std::vector<std::string>& header) {
+  const std::size_t between = kCommaCsvHeader.find(';');
+  return header.size() == 2 && sameWithoutCase(header[0], kCommaCsvHeader.substr(0, between)) &&
+         sameWithoutCase(header[1], kCommaCsvHeader.substr(between + 1));
+}
+
 // A column option that is a number from 1: its index; none for a name.
 std::optional<std::size_t> columnNumber(const std::string& column) {
   if (!isWholeNumber(column) || column.front() == '-' || column.front() == '+') return {};
@@ -73,6 +91,12 @@ std::string exportValues(const ListRecord& list, ExportForm form) {
   return text;
 }
 
+ValueImport::ValueImport(std::string_view inputName, ImportOptions options)
+    : name_(inputName), options_(std::move(options)) {
+  // A name typed where the terminal's code page is Windows' matches too.
+  if (options_.column) options_.column = asUtf8(*options_.column);
+}
+
 std::vector<float> importValues(std::string_view input, std::string_view inputName,
                                 const ImportOptions& options) {
   ValueImport import(inputName, options);
@@ -91,15 +115,23 @@ std::string ValueImport::where(std::size_t number) const {
 }
 
 void ValueImport::take(std::string_view piece) {
+  // The LF of a CR LF whose CR ended the last piece.
+  if (afterCr_ && !piece.empty()) {
+    if (piece.front() == '\n') piece.remove_prefix(1);
+    afterCr_ = false;
+  }
   while (!piece.empty()) {
-    const std::size_t lineEnd = piece.find('\n');
+    const std::size_t lineEnd = piece.find_first_of("\r\n");
     const std::string_view part = piece.substr(0, lineEnd);
     checkLength(pending_.size() + part.size() + (record_.empty() ? 0 : record_.size() + 1));
     if (lineEnd == std::string_view::npos) {
       pending_.append(part);
       return;
     }
+    const bool cr = piece[lineEnd] == '\r';
     piece.remove_prefix(lineEnd + 1);
+    if (cr && piece.starts_with('\n')) piece.remove_prefix(1);
+    afterCr_ = cr && piece.empty();
     if (pending_.empty()) {
       line(part);
     } else {
@@ -125,6 +157,14 @@ std::vector<float> ValueImport::finish() {
     // No record held a number to tell the column of the values.
     throw noNumberIn(undecided_.front().second.size(), undecided_.front().first);
   }
+  if (!unsure_.empty()) {
+    const UnsureValue& first = unsure_.front();
+    throw ToolError{where(first.line) + quoted(first.cell) +
+                    " may have a thousands comma or a decimal comma (field " +
+                    std::to_string(first.column + 1) +
+                    "; no number of the input has a point or a decimal comma to tell; give "
+                    "--decimal-comma for a decimal comma, or write it without the comma)"};
+  }
   if (values_.empty() && !headerText_.empty() && header_.size() == 1 && !ownHeader_) {
     // A lone line that is not a number is no header of anything.
     throw ToolError{where(headerNumber_) + quoted(headerText_) + " is not a number (field 1; " +
@@ -138,7 +178,13 @@ void ValueImport::line(std::string_view text) {
   ++lineNumber_;
   if (lineNumber_ == 1 && text.starts_with(kByteOrderMark))
     text.remove_prefix(kByteOrderMark.size());
-  if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+  // Fields are compared and quoted in UTF-8, whichever the spreadsheet wrote.
+  std::string decoded;
+  if (!isWellFormedUtf8(text)) {
+    decoded = utf8FromWindows1252(text);
+    text = decoded;
+    windows1252_ = true;
+  }
   if (!record_.empty()) {
     record_ += '\n';
     record_.append(text);
@@ -161,22 +207,36 @@ void ValueImport::line(std::string_view text) {
 bool ValueImport::learnForm(std::string_view text, std::size_t number) {
   formKnown_ = true;
   separator_ = separatorOf(text, options_.decimalComma);
+  std::vector<std::string> fields = splitFields(text, separator_, true);
+  if (separator_ == kNoSeparator && options_.decimalComma) {
+    // Names split at commas head comma-separated fields, whose numbers
+    // with a decimal comma stand in quotes.
+    std::vector<std::string> atCommas = splitFields(text, ',', true);
+    if (atCommas.size() > 1 && std::none_of(atCommas.begin(), atCommas.end(), holdsNumber)) {
+      separator_ = ',';
+      fields = std::move(atCommas);
+    }
+  }
+  const bool header = std::none_of(fields.begin(), fields.end(), holdsNumber);
   if (options_.decimalComma) {
     mark_ = DecimalMark::Comma;
     markFromOption_ = true;
-  } else if (separator_ != ';') {
+  } else if (separator_ == kNoSeparator && !header) {
     mark_ = DecimalMark::Point;
   }
-  const std::vector<std::string> fields = splitFields(text, separator_, true);
-  const bool header = std::none_of(fields.begin(), fields.end(), holdsNumber);
   // Quotes are read in CSV: fields between separators, or under a header.
   quotes_ = header || separator_ != kNoSeparator;
   if (!header) return false;
+  // A separator at the end of the line heads no further column.
+  while (fields.size() > 1 && fields.back().empty()) fields.pop_back();
   header_ = fields;
   headerText_.assign(text);
   headerNumber_ = number;
   ownHeader_ = fields.size() == 1 && sameWithoutCase(fields[0], kCsvHeader);
-  if (!options_.column) return true;
+  if (!options_.column) {
+    if (isCommaCsvHeader(header_)) column_ = 1;
+    return true;
+  }
   if (const auto index = columnNumber(*options_.column)) {
     if (*index == 0 || *index > header_.size()) {
       throw ToolError{where(number) + "--column " + *options_.column + ": the header has " +
@@ -223,22 +283,55 @@ std::optional<std::size_t> ValueImport::valueColumn(const std::vector<std::strin
                     "--decimal-comma if it is one number with a decimal comma, or --column 1 or "
                     "--column 2 for one of two columns)"};
   }
-  for (std::size_t f = fields.size(); f-- > 0;) {
-    const ReadValue read = readCell(fields[f], mark_.value_or(DecimalMark::Point));
-    if (read.outcome != ValueReading::NotANumber || (!mark_ && holdsNumber(fields[f]))) {
-      column_ = f;
-      return f;
+  // The fields that may hold the values: a number under a named header.
+  std::vector<std::size_t> candidates;
+  std::optional<std::size_t> unnamed;  // a number under an empty header
+  bool namedEmpty = false;
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    const bool named = header_.empty() || (f < header_.size() && !header_[f].empty());
+    namedEmpty = namedEmpty || (named && fields[f].empty());
+    const bool holds = mark_ ? readCell(fields[f], *mark_).outcome != ValueReading::NotANumber
+                             : holdsNumber(fields[f]);
+    if (!holds) continue;
+    if (named) {
+      candidates.push_back(f);
+    } else if (!unnamed) {
+      unnamed = f;
     }
+  }
+  if (candidates.size() > 1) throw severalColumns(candidates, number);
+  if (candidates.size() == 1) {
+    column_ = candidates.front();
+    return column_;
+  }
+  if (unnamed && !namedEmpty) {
+    const std::string field = std::to_string(*unnamed + 1);
+    throw ToolError{where(number) + "field " + field +
+                    " holds a number but its header is empty (give --column " + field +
+                    " if it holds the values)"};
   }
   if (fields.size() == 1) return 0;  // refused below as what it is
   // Absent pupils before the first mark: which of their cells counts is known later.
-  const bool anyEmpty =
-      std::any_of(fields.begin(), fields.end(), [](const std::string& f) { return f.empty(); });
-  if (anyEmpty && undecided_.size() < static_cast<std::size_t>(kListCapacity)) {
+  if (namedEmpty && undecided_.size() < static_cast<std::size_t>(kListCapacity)) {
     undecided_.emplace_back(number, fields);
     return std::nullopt;
   }
   throw noNumberIn(fields.size(), number);
+}
+
+ToolError ValueImport::severalColumns(const std::vector<std::size_t>& columns,
+                                      std::size_t number) const {
+  std::vector<std::string> names;
+  for (std::size_t f : columns)
+    names.push_back(header_.empty() ? std::to_string(f + 1) : quoted(header_[f]));
+  const std::string all = columns.size() == 2 ? " both" : " all";
+  if (header_.empty()) {
+    return ToolError{where(number) + "fields " + listed(names) + all +
+                     " hold a number (give --column N for the field of the values)"};
+  }
+  return ToolError{where(number) + "the columns " + listed(names) + all +
+                   " hold a number (give --column NAME or --column N for the column of the "
+                   "values)"};
 }
 
 ToolError ValueImport::noNumberIn(std::size_t fieldCount, std::size_t number) const {
@@ -256,13 +349,16 @@ void ValueImport::record(std::string_view text, std::size_t number) {
     return;  // an empty row of a sheet
   }
   if (!header_.empty()) {
+    const char* const beyondHint =
+        separator_ != ','       ? ""
+        : options_.decimalComma ? "; between commas a number with a decimal comma stands in quotes"
+                                : "; give --decimal-comma for decimal commas";
     for (std::size_t f = header_.size(); f < fields.size(); ++f) {
       if (fields[f].empty()) continue;
       throw ToolError{where(number) + "field " + std::to_string(f + 1) + " " + quoted(fields[f]) +
                       " stands beyond the header's " + std::to_string(header_.size()) +
                       " fields (expected at most " + std::to_string(header_.size()) +
-                      " fields a line" +
-                      (separator_ == ',' ? "; give --decimal-comma for decimal commas)" : ")")};
+                      " fields a line" + beyondHint + ")"};
     }
   }
   const std::optional<std::size_t> column = valueColumn(fields, text, number);
@@ -270,11 +366,13 @@ void ValueImport::record(std::string_view text, std::size_t number) {
   for (const auto& [earlier, earlierFields] : undecided_)
     readValueOf(earlierFields, *column, earlier);
   undecided_.clear();
-  readValueOf(fields, *column, number);
+  // A lone cell in quotes was quoted for a comma: its spreadsheet separates by commas.
+  const bool quotedAlone = separator_ == kNoSeparator && withoutBlanks(text).starts_with('"');
+  readValueOf(fields, *column, number, quotedAlone);
 }
 
 void ValueImport::readValueOf(const std::vector<std::string>& fields, std::size_t column,
-                              std::size_t number) {
+                              std::size_t number, bool quotedAlone) {
   const std::string where = this->where(number);
   if (values_.size() == static_cast<std::size_t>(kListCapacity)) {
     throw ToolError{where + "more than " + std::to_string(kListCapacity) + " values"};
@@ -291,12 +389,10 @@ void ValueImport::readValueOf(const std::vector<std::string>& fields, std::size_
                     "; give --skip-empty to leave out the lines of empty cells)"};
   }
   if (!mark_) {
-    // With semicolons between fields, commas are decimal commas unless a point appears.
-    if (cell.find('.') != std::string::npos) {
-      mark_ = DecimalMark::Point;
-    } else if (cell.find(',') != std::string::npos) {
-      mark_ = DecimalMark::Comma;
-    }
+    // A comma tells between fields, or in a lone cell in quotes.
+    const bool commaTells = separator_ != kNoSeparator || quotedAlone;
+    if (commaTells && tookUnsure(cell, column, number)) return;
+    learnMark(cell, commaTells);
   }
   const DecimalMark mark = mark_.value_or(DecimalMark::Point);
   // Commas taken as decimal commas without the option leave no point a meaning.
@@ -323,6 +419,35 @@ void ValueImport::readValueOf(const std::vector<std::string>& fields, std::size_
   }
   headerText_.clear();
   values_.push_back(read.value);
+}
+
+bool ValueImport::tookUnsure(const std::string& cell, std::size_t column, std::size_t number) {
+  if (separator_ == ';' || cell.find('.') != std::string::npos) return false;
+  const ReadValue withPoint = readCell(cell, DecimalMark::Point);
+  const ReadValue withComma = readCell(cell, DecimalMark::Comma);
+  if (withPoint.outcome != ValueReading::Value || withComma.outcome != ValueReading::Value ||
+      cell.find(',') == std::string::npos) {
+    return false;
+  }
+  unsure_.push_back({values_.size(), number, column, cell, withComma.value});
+  headerText_.clear();
+  values_.push_back(withPoint.value);
+  return true;
+}
+
+void ValueImport::learnMark(const std::string& cell, bool commaTells) {
+  // Commas are decimal commas unless a point appears.
+  if (cell.find('.') != std::string::npos) {
+    mark_ = DecimalMark::Point;
+  } else if (commaTells && cell.find(',') != std::string::npos) {
+    mark_ = DecimalMark::Comma;
+  } else {
+    return;
+  }
+  if (mark_ == DecimalMark::Comma) {
+    for (const UnsureValue& earlier : unsure_) values_[earlier.index] = earlier.withComma;
+  }
+  unsure_.clear();
 }
 
 }  // namespace tallimor

@@ -46,15 +46,21 @@ struct ImportOptions {
 // commas, semicolons or tabs (told by the first line that is not blank),
 // perhaps in double quotes. That first line is a header when none of its
 // fields is a number (the tool's own is "value", perhaps behind a byte order
-// mark). The column is the option's, else the last that holds a number in
-// the first line of values. Numbers have a decimal point unless the option
-// says commas; with semicolons between fields and no point anywhere, commas
-// are decimal commas too; thousands separators are read. Blank lines are
-// skipped; line ends may be CR LF. A cell that is not a number, an empty one
-// (unless skipEmpty), a value beyond the single range, a value past the
-// 10000th and an input with no value throw ToolError, named
-// "inputName:line: ..." with the field and the form expected (or
-// "inputName: ..." when no value at all was found).
+// mark, or "n;value"); empty fields at its end head no column. The column is
+// the option's, else the only one that holds a number in the first line of
+// values (one whose header is empty is never taken on its own); where
+// several do, the input is refused naming them. Numbers have a decimal point
+// unless the option says commas; with semicolons between fields and no point
+// anywhere, commas are decimal commas too, and so with commas or tabs
+// between fields are the commas of numbers (quoted between commas) that no
+// point contradicts, where one comma at least cannot separate thousands
+// ("1,250" alone may be either and is refused); thousands separators are
+// read. A line that is not UTF-8 is read as Windows-1252. Blank lines are
+// skipped; lines end in LF, CR LF or CR. A cell that is not a number, an
+// empty one (unless skipEmpty), a field beyond the header's, a value beyond
+// the single range, a value past the 10000th and an input with no value
+// throw ToolError, named "inputName:line: ..." with the field and the form
+// expected (or "inputName: ..." when no value at all was found).
 std::vector<float> importValues(std::string_view input, std::string_view inputName,
                                 const ImportOptions& options = {});
 
@@ -68,8 +74,7 @@ inline constexpr std::size_t kLongestImportLine = 1024;
 // memory; a longer line is refused as soon as it is seen.
 class ValueImport {
  public:
-  explicit ValueImport(std::string_view inputName, ImportOptions options = {})
-      : name_(inputName), options_(std::move(options)) {}
+  explicit ValueImport(std::string_view inputName, ImportOptions options = {});
 
   // Takes the next piece of the text; throws ToolError on a refused line.
   void take(std::string_view piece);
@@ -77,6 +82,8 @@ class ValueImport {
   std::vector<float> finish();
   // The lines left out for their empty cell (with skipEmpty), in order.
   const std::vector<std::size_t>& skippedLines() const { return skipped_; }
+  // Tells whether a line was not UTF-8 and so read as Windows-1252.
+  bool readWindows1252() const { return windows1252_; }
 
  private:
   // Reads one whole line, without its line end.
@@ -90,8 +97,18 @@ class ValueImport {
   // holds a number; none while records hold no number but empty cells.
   std::optional<std::size_t> valueColumn(const std::vector<std::string>& fields,
                                          std::string_view text, std::size_t number);
-  // Reads the value in the column of a record's fields.
-  void readValueOf(const std::vector<std::string>& fields, std::size_t column, std::size_t number);
+  // Reads the value in the column of a record's fields; quotedAlone tells
+  // that the record is one cell in quotes.
+  void readValueOf(const std::vector<std::string>& fields, std::size_t column, std::size_t number,
+                   bool quotedAlone = false);
+  // Takes a comma-separated cell such as "1,250" that reads with either
+  // decimal mark, while no number has told which; tells whether it did.
+  bool tookUnsure(const std::string& cell, std::size_t column, std::size_t number);
+  // Learns the decimal mark from a cell, where no option or number told it:
+  // a point, or a comma where commaTells.
+  void learnMark(const std::string& cell, bool commaTells);
+  // The refusal of a record where several fields could hold the values.
+  ToolError severalColumns(const std::vector<std::size_t>& columns, std::size_t number) const;
   // Refuses the line being read when it has grown too long.
   void checkLength(std::size_t length) const;
   // The refusal of a record of that many fields none of which is a number.
@@ -101,8 +118,10 @@ class ValueImport {
 
   std::string name_;
   ImportOptions options_;
-  std::string pending_;  // the start of a line whose end has not come yet
-  std::string record_;   // a record whose quoted field goes on in the next line
+  std::string pending_;   // the start of a line whose end has not come yet
+  bool afterCr_ = false;  // the last piece ended in CR, which an LF may follow
+  bool windows1252_ = false;
+  std::string record_;  // a record whose quoted field goes on in the next line
   std::size_t recordStart_ = 0;
   std::vector<float> values_;
   std::vector<std::size_t> skipped_;
@@ -118,7 +137,17 @@ class ValueImport {
   std::optional<std::size_t> column_;
   // Records of empty cells and no number, read once the column is known.
   std::vector<std::pair<std::size_t, std::vector<std::string>>> undecided_;
-  std::optional<DecimalMark> mark_;  // none: not known yet (semicolons, no option)
+  std::optional<DecimalMark> mark_;  // none: not known yet (fields, no option)
+  // Values read as with a decimal point that are to be read with a decimal
+  // comma if a later number shows the commas to be decimal ones.
+  struct UnsureValue {
+    std::size_t index;  // in values_
+    std::size_t line;
+    std::size_t column;
+    std::string cell;
+    float withComma;
+  };
+  std::vector<UnsureValue> unsure_;
   bool markFromOption_ = false;
 };
 

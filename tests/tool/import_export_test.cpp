@@ -143,10 +143,10 @@ TEST(ImportSpreadsheet, ReadsTheCsvThatSpreadsheetsWrite) {
       {"excel-de-absent.csv", "", skipEmptyOption(), {72.5F, 91, 58.75F}, {3}},
       // Commas between fields, thousands separators in quoted fields.
       {"excel-us.csv", "", {}, {1250.5F, 980, 12000}, {}},
-      // The last column of numbers, or the one named or numbered; a quoted
-      // name holding a line end.
-      {"gnumeric.csv", "", {}, {81, 70.25F, 93.5F, 61}, {}},
+      // The column named or numbered among two of numbers; a quoted name
+      // holding a line end.
       {"gnumeric.csv", "", columnOption("test 1"), {72.5F, 64, 88, 59}, {}},
+      {"gnumeric.csv", "", columnOption("TEST 2"), {81, 70.25F, 93.5F, 61}, {}},
       {"gnumeric.csv", "", columnOption("2"), {72.5F, 64, 88, 59}, {}},
       // Tabs between fields, a tab inside quotes.
       {"libreoffice-tab.tsv", "", {}, {72.5F, 15, 33}, {}},
@@ -154,7 +154,7 @@ TEST(ImportSpreadsheet, ReadsTheCsvThatSpreadsheetsWrite) {
       {"libreoffice-de-thousands.csv", "", commaOption(), {1250.5F, 980, 12345.75F, 2000}, {}},
       {nullptr, "72,5\n-1\n1,5E+02\n", commaOption(), {72.5F, -1, 150}, {}},
       {nullptr, "Mark;\n7;\n8,5;\n", {}, {7, 8.5F}, {}},
-      {nullptr, "3,72.5\n4,80\n", {}, {72.5F, 80}, {}},
+      {nullptr, "3,72.5\n4,80\n", columnOption("2"), {72.5F, 80}, {}},
       {nullptr, "1,5\n", columnOption("1"), {1}, {}},
       {nullptr, "Name;Mark\nAnna;72.5\nBen;1,250.5\n", {}, {72.5F, 1250.5F}, {}},
       {nullptr, "Mark\n\"7\"\n", {}, {7}, {}},
@@ -162,6 +162,25 @@ TEST(ImportSpreadsheet, ReadsTheCsvThatSpreadsheetsWrite) {
       {nullptr, "abc\n5\n", {}, {5}, {}},  // a header of one field
       // Absent pupils before the first mark: their column is known from it.
       {nullptr, "Name;Mark;Remark\nAnna;;\nBen;;ill\nCem;72;\n", skipEmptyOption(), {72}, {2, 3}},
+      // Commas between fields and decimal commas in quotes, told by the
+      // numbers or by the option, which also reads a line without a header.
+      {nullptr, "Name,Mark\nAnna,\"73,5\"\nBen,\"61,0\"\nCem,80\n", {}, {73.5F, 61, 80}, {}},
+      {nullptr, "Name,Mark\nAnna,\"73,5\"\nBen,\"61,0\"\n", commaOption(), {73.5F, 61}, {}},
+      {nullptr, "\"Anna\",\"73,5\"\nBen,\"1.061,0\"\n", commaOption(), {73.5F, 1061}, {}},
+      // "1,250" is told by a later number, a decimal comma or a point.
+      {nullptr, "Name,Mark\nAnna,\"1,250\"\nBen,\"73,5\"\n", {}, {1.25F, 73.5F}, {}},
+      {nullptr, "Name,Mark\nAnna,\"1,250\"\nBen,72.5\n", {}, {1250, 72.5F}, {}},
+      // Tabs, and a lone column quoted for its comma.
+      {nullptr, "Name\tMark\nAnna\t73,5\nBen\t61\n", {}, {73.5F, 61}, {}},
+      {nullptr, "value\n\"72,5\"\n-1\n", {}, {72.5F, -1}, {}},
+      // Export's own decimal-comma CSV: the value, not the position.
+      {nullptr, "n;value\n1;7\n2;72,5\n", {}, {7, 72.5F}, {}},
+      // A column whose header is empty is not the values'.
+      {nullptr, "Name;;Mark\nAnna;3;72\n", {}, {72}, {}},
+      {nullptr, "Name;;Mark\nAnna;3;72\n", columnOption("2"), {3}, {}},
+      // Line ends of CR alone, as old Macs wrote them.
+      {nullptr, "Name;Mark\rAnna;72,5\r\rBen;80\r", {}, {72.5F, 80}, {}},
+      {nullptr, "\"Name\rof pupil\";Mark\r\nAnna;1\rBen;2\nCem;3", {}, {1, 2, 3}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file ? c.file : c.input);
@@ -227,6 +246,53 @@ TEST(ImportSpreadsheet, RefusalsNameTheLineTheFieldAndTheFormExpected) {
            " in one of them; give --column N or --column NAME for the field of the values)"},
       {"1,25\n1.5\n", commaOption(),
        "in.txt:2: \"1.5\" is not a number (field 1; " + commaNumber + ")"},
+      // More than one column could hold the values.
+      {spreadsheetFile("gnumeric.csv"),
+       {},
+       "in.txt:2: the columns \"Test 1\" and \"Test 2\" both hold a number (give --column NAME "
+       "or --column N for the column of the values)"},
+      {"Nr;Name;A;B\n1;x;2;3\n",
+       {},
+       "in.txt:2: the columns \"Nr\", \"A\" and \"B\" all hold a number (give --column NAME or "
+       "--column N for the column of the values)"},
+      {"3,72.5\n4,80\n",
+       {},
+       "in.txt:1: fields 1 and 2 both hold a number (give --column N for the field of the "
+       "values)"},
+      {"Name;;Remark\nAnna;72;ok\n",
+       {},
+       "in.txt:2: field 2 holds a number but its header is empty (give --column 2 if it holds "
+       "the values)"},
+      // A decimal comma split into two fields, as gnumeric saves "1;71,5"
+      // again with semicolons.
+      {"n;value;\r\n1;71;5\r\n2;25;\r\n",
+       {},
+       "in.txt:2: field 3 \"5\" stands beyond the header's 2 fields (expected at most 2 fields a "
+       "line)"},
+      {"n;value;\r\n1;71;5\r\n2;25;\r\n", commaOption(),
+       "in.txt:2: field 3 \"5\" stands beyond the header's 2 fields (expected at most 2 fields a "
+       "line)"},
+      {"Name,Mark\nAnna,73,5\n", commaOption(),
+       "in.txt:2: field 3 \"5\" stands beyond the header's 2 fields (expected at most 2 fields a "
+       "line; between commas a number with a decimal comma stands in quotes)"},
+      // Nothing tells whether "1,250" holds a thousands comma or a decimal one.
+      {"Name,Mark\nAnna,\"1,250\"\nBen,80\n",
+       {},
+       "in.txt:2: \"1,250\" may have a thousands comma or a decimal comma (field 2; no number of "
+       "the input has a point or a decimal comma to tell; give --decimal-comma for a decimal "
+       "comma, or write it without the comma)"},
+      {"Name,Mark\nAnna,\"73,5\"\nBen,72.5\n",
+       {},
+       "in.txt:3: \"72.5\" is not a number (field 2; " + commaNumber +
+           "; give --decimal-comma where points separate thousands)"},
+      // An exponent needs digits.
+      {"value\n1e\n", {}, "in.txt:2: \"1e\" is not a number (field 1; " + kPointNumber + ")"},
+      {"Name;Mark\nAnna;2,5E+\n",
+       {},
+       "in.txt:2: no field of the 2 is a number (" + kPointNumber +
+           " in one of them; give --column N or --column NAME for the field of the values)"},
+      // Line numbers count CR, LF and CR LF line ends alike.
+      {"1\r2\r\n\nx\n", {}, "in.txt:4: \"x\" is not a number (field 1; " + kPointNumber + ")"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.input);
@@ -235,6 +301,71 @@ TEST(ImportSpreadsheet, RefusalsNameTheLineTheFieldAndTheFormExpected) {
       ADD_FAILURE() << "taken";
     } catch (const ToolError& error) {
       EXPECT_EQ(error.message, c.message);
+    }
+  }
+}
+
+TEST(ImportSpreadsheet, LinesThatAreNotUtf8AreReadAsWindows1252) {
+  const std::string latin1 =
+      "Name;Pr\xFC"
+      "fung\nAnna M\xFCller;72,5\n";
+  const std::string utf8 =
+      "Name;Pr\xC3\xBC"
+      "fung\nAnna;80\n";
+  const struct {
+    const std::string& input;
+    std::string column;  // as typed in UTF-8 or in Windows-1252
+    float value;
+    bool windows1252;
+  } cases[] = {
+      {latin1,
+       "Pr\xC3\xBC"
+       "fung",
+       72.5F, true},
+      {latin1,
+       "PR\xFC"
+       "FUNG",
+       72.5F, true},
+      {utf8,
+       "pr\xFC"
+       "fung",
+       80, false},
+      {utf8,
+       "Pr\xC3\xBC"
+       "fung",
+       80, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.column);
+    ValueImport import("in.csv", columnOption(c.column));
+    import.take(c.input);
+    EXPECT_EQ(import.finish(), std::vector<float>{c.value});
+    EXPECT_EQ(import.readWindows1252(), c.windows1252);
+  }
+  // Refusals quote the names in UTF-8, the signs of 0x80 to 0x9F too.
+  try {
+    importValues("\x8Aimon;\x80;\x81\n1;2;3\n", "in.txt", columnOption("Mark"));
+    ADD_FAILURE() << "taken";
+  } catch (const ToolError& error) {
+    EXPECT_EQ(error.message,
+              "in.txt:1: --column \"Mark\": no field of the header has that name (expected one of "
+              "\"\xC5\xA0imon\", \"\xE2\x82\xAC\", \"\xEF\xBF\xBD\")");
+  }
+}
+
+TEST(ValueImport, LineEndsSplitBetweenPiecesEndOneLine) {
+  // A CR LF whose LF comes in the next piece, and a CR alone before a line.
+  for (const auto& pieces :
+       {std::vector<std::string>{"1\r", "\nx\n"}, std::vector<std::string>{"1\r", "x\r\n"},
+        std::vector<std::string>{"1\r", "", "\n", "x"}}) {
+    SCOPED_TRACE(pieces.front() + pieces.back());
+    ValueImport import("in.txt");
+    try {
+      for (const std::string& piece : pieces) import.take(piece);
+      import.finish();
+      ADD_FAILURE() << "taken";
+    } catch (const ToolError& error) {
+      EXPECT_TRUE(error.message.starts_with("in.txt:2: \"x\" is not a number")) << error.message;
     }
   }
 }
