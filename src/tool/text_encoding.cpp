@@ -14,8 +14,9 @@ namespace {
 constexpr char32_t kNone = U'\uFFFD';
 
 constexpr std::array<char32_t, 32> kRow8And9{
-    U'€', kNone, U'‚', U'ƒ', U'„', U'…', U'†', U'‡', U'ˆ', U'‰', U'Š', U'‹', U'Œ', kNone, U'Ž', kNone,
-    kNone, U'‘', U'’', U'“', U'”', U'•', U'–', U'—', U'˜', U'™', U'š', U'›', U'œ', kNone, U'ž', U'Ÿ',
+    U'€', kNone, U'‚',  U'ƒ', U'„',  U'…',  U'†', U'‡',  U'ˆ', U'‰', U'Š',
+    U'‹', U'Œ',  kNone, U'Ž', kNone, kNone, U'‘', U'’',  U'“', U'”', U'•',
+    U'–', U'—',  U'˜',  U'™', U'š',  U'›',  U'œ', kNone, U'ž', U'Ÿ',
 };
 
 }  // namespace
