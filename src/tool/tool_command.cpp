@@ -100,16 +100,21 @@ Commands:
       tabs (as in its first line), perhaps in double quotes, under a header
       line, which is one where no field is a number. The values are those of
       the column --column gives (by its number from 1 or its header's name),
-      else of the last column holding a number in the first line of values.
-      Numbers have a decimal point and may group thousands with commas
-      ("1,250.5"; in a single column only with the point); --decimal-comma
-      reads "72,5" and "1.250,5" instead, and with semicolons between fields
-      commas are decimal commas anyway while no point appears. A cell that
-      is not a number (or a line longer than 1024 characters), an empty cell
+      else of the only column holding a number in the first line of values;
+      where several do, or only one with an empty header, it is refused
+      naming them. Numbers have a decimal point and may group thousands with
+      commas ("1,250.5"; in a single column only with the point);
+      --decimal-comma reads "72,5" and "1.250,5" instead, also quoted between
+      commas (Anna,"72,5"), and without it commas are decimal commas anyway
+      while no point appears: between semicolons, and between commas or tabs
+      where a number shows it ("1,250" alone may be either and is refused).
+      Lines end in LF, CR LF or CR; a file that is not UTF-8 is read as
+      Windows-1252 (Latin-1), saying so on standard error. A cell that is
+      not a number (or a line longer than 1024 characters), an empty cell
       (--skip-empty leaves its line out and counts it on standard error), a
-      value beyond the single range, more than 10000 values or no value at
-      all is refused with its line, its field and the form expected, and
-      then no file is written.
+      field beyond the header's, a value beyond the single range, more than
+      10000 values or no value at all is refused with its line, its field
+      and the form expected, and then no file is written.
   combine FILE.TMF:WEIGHT... -o FILE.TMF [--drop-lowest]
       Writes a data file, with no result, whose value i is the weighted mean
       of value i of each file ("-o -" writes it to standard output). It
