@@ -168,8 +168,7 @@ std::vector<float> readValues(int fd, const std::string& name, const ImportOptio
     if (got == 0) {
       std::vector<float> values = import.finish();
       if (import.readWindows1252()) {
-        run.err = std::string(kToolName) + ": " + name + ": not UTF-8, read as " +
-                  std::string(kEightBitEncoding);
+        run.err = noteLine(name + ": not UTF-8, read as " + std::string(kEightBitEncoding));
       }
       if (!import.skippedLines().empty()) {
         run.err += (run.err.empty() ? "" : "\n") + skippedNote(name, import.skippedLines());
