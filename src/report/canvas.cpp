@@ -94,6 +94,12 @@ double Canvas::show(PangoLayout* layout, double x, double y, Align align, Colour
   return static_cast<double>(h) / PANGO_SCALE;
 }
 
+double Canvas::wrappedHeight(std::string_view text, Font font, double width) {
+  int h = 0;
+  pango_layout_get_size(laidOut(text, font, width, Fit::Wrap), nullptr, &h);
+  return static_cast<double>(h) / PANGO_SCALE;
+}
+
 double Canvas::textWidth(std::string_view text, Font font) {
   int w = 0;
   pango_layout_get_size(laidOut(text, font, 0), &w, nullptr);

@@ -59,6 +59,8 @@ class Canvas {
   // words; returns the height.
   double wrappedText(double x, double y, std::string_view text, Font font, double width,
                      Colour colour = kInk);
+  // The height wrappedText would take.
+  double wrappedHeight(std::string_view text, Font font, double width);
   // The width the text would take.
   double textWidth(std::string_view text, Font font);
   // The height of one line of the font.

@@ -25,24 +25,32 @@ void figureLine(Canvas& canvas, double x, double y, double labelWidth, const std
 
 }  // namespace
 
-std::string shownNumber(double value) { return bareNumberText(static_cast<float>(value)); }
+std::string withLeadingZero(std::string text) {
+  const std::size_t point = text.find('.');
+  if (point != std::string::npos &&
+      (point == 0 || text[point - 1] == ' ' || text[point - 1] == '-')) {
+    text.insert(point, "0");
+  }
+  return text;
+}
+
+std::string shownNumber(double value) {
+  return withLeadingZero(bareNumberText(static_cast<float>(value)));
+}
 
 std::optional<ValueAxis> valueAxis(std::span<const float> values) {
-  double low = INFINITY;
-  double high = -INFINITY;
-  for (float v : values) {
-    if (!std::isfinite(v)) continue;
-    low = std::min<double>(low, v);
-    high = std::max<double>(high, v);
-  }
-  if (!std::isfinite(low)) return std::nullopt;
-  if (low == high) {
+  const std::vector<double> edges = histogramEdges(values);
+  if (edges.empty()) return std::nullopt;
+  double low = edges.front();
+  double high = edges.back();
+  const bool oneValue = low == high;
+  if (oneValue) {
     const double room = low == 0 ? 1 : std::fabs(low) / 10;
     low -= room;
     high += room;
   }
-  // A step of 1, 2 or 5 times a power of ten giving about five steps.
-  const double rough = (high - low) / 5;
+  // A step of 1, 2 or 5 times a power of ten giving five to eight steps.
+  const double rough = (high - low) / 8;
   const double power = std::pow(10, std::floor(std::log10(rough)));
   double step = 10 * power;
   for (double factor : {1.0, 2.0, 5.0}) {
@@ -51,6 +59,8 @@ std::optional<ValueAxis> valueAxis(std::span<const float> values) {
       break;
     }
   }
+  // The histogram's bins lie on the axis as they are, its ends the bins'.
+  if (!oneValue) return ValueAxis{low, high, step};
   return ValueAxis{std::floor(low / step) * step, std::ceil(high / step) * step, step};
 }
 
@@ -110,12 +120,20 @@ std::string binLabel(std::span<const double> edges, std::size_t k) {
 }
 
 double drawHeading(Canvas& canvas, const Paper& paper, const ReportSetup& setup,
-                   const std::string& fileName) {
+                   const std::string& fileName, bool oneOfSeveral) {
   const double width = paper.width - 2 * kMargin;
   double y = kMargin;
-  y += canvas.text(kMargin, y, shownText(setup.title, kLongestTitle), Font{20, true}, Align::Left,
-                   width) +
-       4;
+  // A page of one of several files is that file's: the report's title
+  // stands small above the file's own.
+  if (oneOfSeveral) {
+    y += canvas.text(kMargin, y, shownText(setup.title, kLongestTitle), Font{10}, Align::Left,
+                     width, kFaintInk) +
+         2;
+  }
+  const std::string title = oneOfSeveral ? fileTitle(fileName) : setup.title;
+  y +=
+      canvas.text(kMargin, y, shownText(title, kLongestTitle), Font{20, true}, Align::Left, width) +
+      4;
   y += canvas.text(kMargin, y, shownText(fileName, kLongestName) + "   \xC2\xB7   " + setup.date,
                    Font{10}, Align::Left, width, kFaintInk) +
        8;

@@ -17,7 +17,12 @@ inline constexpr double kMargin = 48;
 inline constexpr Font kSectionFont{12, true};
 inline constexpr double kSectionGap = 20;  // from a section heading to what it heads
 
-// A value in the number form without the blank a positive value keeps.
+// A number text with a 0 before a point that has no digit before it
+// (" .03", "-.83" as " 0.03", "-0.83"), as people and export write them.
+std::string withLeadingZero(std::string text);
+
+// A value in the number form without the blank a positive value keeps, and
+// with a 0 before its point.
 std::string shownNumber(double value);
 
 // The equal-width bins a histogram of the values uses: their lower edges
@@ -33,8 +38,9 @@ std::vector<int> binCounts(std::span<const float> values, std::span<const double
 // The label of bin k of the edges, as the band labels are written.
 std::string binLabel(std::span<const double> edges, std::size_t k);
 
-// The axis the values of a summary page are drawn on: from low to high in
-// round steps, holding every finite value.
+// The axis the values of a summary page are drawn on, its histogram and its
+// strip alike: from the histogram's first edge to its last, with marks in
+// round steps; around the value when all values are one.
 struct ValueAxis {
   double low = 0;
   double high = 0;
@@ -49,9 +55,10 @@ struct ValueAxis {
 std::optional<ValueAxis> valueAxis(std::span<const float> values);
 
 // The report's title, the file's name and the date, and a rule under them;
-// returns the y below.
+// on the page of one of several files the file's own title under the
+// report's; returns the y below.
 double drawHeading(Canvas& canvas, const Paper& paper, const ReportSetup& setup,
-                   const std::string& fileName);
+                   const std::string& fileName, bool oneOfSeveral);
 
 // The sum's figures in two columns from y; returns the y below.
 double drawFigures(Canvas& canvas, const Paper& paper, const ListSummary& summary, double y);
@@ -69,10 +76,14 @@ double drawBandChart(Canvas& canvas, const Paper& paper, const ReportedList& lis
 double drawHistogram(Canvas& canvas, const Paper& paper, const ReportedList& list, double y,
                      double height);
 
-// Every value as a mark on an axis from the smallest to the largest, the
-// thresholds marked across it and named in a legend; returns the y below.
+// Every value as a mark on the value axis, the thresholds marked across it
+// and named in a legend beside the heading (wrapped there when they are
+// many); returns the y below.
 double drawValueStrip(Canvas& canvas, const Paper& paper, const ReportedList& list,
                       const Divides& divides, double y);
+
+// The height drawValueStrip takes under the divides.
+double valueStripHeight(Canvas& canvas, const Paper& paper, const Divides& divides);
 
 // "Page n of m" at the foot of the page.
 void drawFooter(Canvas& canvas, const Paper& paper, int page, int pages);

@@ -23,29 +23,70 @@ std::string countText(int count, int total) {
   return std::to_string(count) + share;
 }
 
-// The legend of the value strip at the right of its heading: what a mark
-// and what a threshold's line are, with the thresholds' values.
-void drawStripLegend(Canvas& canvas, const Paper& paper, const Divides& divides, double y) {
-  const Font font{8};
+// The legend's thresholds: "thresholds 90, 80, 60".
+std::string thresholdsText(const Divides& divides) {
   std::string thresholds = divides.count == 1 ? "threshold " : "thresholds ";
   for (int k = 1; k <= divides.count; ++k) {
     thresholds +=
         (k > 1 ? ", " : "") + shownNumber(divides.thresholds[static_cast<std::size_t>(k)]);
   }
-  const double textTop = y + (canvas.lineHeight(kSectionFont) - canvas.lineHeight(font)) / 2;
-  const double lineTop = textTop + 1;
-  const double lineBottom = textTop + canvas.lineHeight(font) - 1;
-  double x = paper.width - kMargin;
-  // Right to left: the thresholds, then the value.
-  const double headingEnd =
-      kMargin + canvas.textWidth("Every value on its axis", kSectionFont) + 16;
-  const double room = x - headingEnd - 60;
-  x -= std::min(canvas.textWidth(thresholds, font), room);
-  canvas.text(x, textTop, thresholds, font, Align::Left, room, kFaintInk);
-  x -= 6;
+  return thresholds;
+}
+
+constexpr Font kLegendFont{8};
+constexpr const char* kStripHeading = "Every value on its axis";
+
+// Where the legend's thresholds stand: from left to the right margin, on
+// one line beside the heading or, when they are too many for it, wrapped
+// in as many lines as they take there; top is the first line's.
+struct LegendPlace {
+  double left = 0;
+  double width = 0;
+  double top = 0;
+  double height = 0;
+  bool wraps = false;
+};
+
+LegendPlace legendPlace(Canvas& canvas, const Paper& paper, const std::string& thresholds,
+                        double y) {
+  const double right = paper.width - kMargin;
+  // The keys of a value and a threshold need 60 points before the thresholds.
+  const double room = right - (kMargin + canvas.textWidth(kStripHeading, kSectionFont) + 16) - 60;
+  LegendPlace place;
+  const double wide = canvas.textWidth(thresholds, kLegendFont);
+  place.wraps = wide > room;
+  place.width = std::min(wide, room);
+  place.left = right - place.width;
+  place.top = y + (canvas.lineHeight(kSectionFont) - canvas.lineHeight(kLegendFont)) / 2;
+  place.height = place.wraps ? canvas.wrappedHeight(thresholds, kLegendFont, place.width)
+                             : canvas.lineHeight(kLegendFont);
+  return place;
+}
+
+// The height the strip's heading takes, with its legend.
+double stripHeadingHeight(Canvas& canvas, const Paper& paper, const Divides& divides) {
+  if (divides.count == 0) return kSectionGap;
+  const LegendPlace place = legendPlace(canvas, paper, thresholdsText(divides), 0);
+  return std::max(kSectionGap, place.top + place.height + 6);
+}
+
+// The legend of the value strip at the right of its heading: what a mark
+// and what a threshold's line are, with the thresholds' values.
+void drawStripLegend(Canvas& canvas, const Paper& paper, const Divides& divides, double y) {
+  const std::string thresholds = thresholdsText(divides);
+  const LegendPlace place = legendPlace(canvas, paper, thresholds, y);
+  if (place.wraps) {
+    canvas.wrappedText(place.left, place.top, thresholds, kLegendFont, place.width, kFaintInk);
+  } else {
+    canvas.text(place.left, place.top, thresholds, kLegendFont, Align::Left, 0, kFaintInk);
+  }
+  // Right to left before the thresholds: a threshold's line, then the value.
+  const double lineTop = place.top + 1;
+  const double lineBottom = place.top + canvas.lineHeight(kLegendFont) - 1;
+  double x = place.left - 6;
   canvas.line(x, lineTop, x, lineBottom, kThresholdMark, 1);
-  x -= 16 + canvas.textWidth("value", font);
-  canvas.text(x, textTop, "value", font, Align::Left, 0, kFaintInk);
+  x -= 16 + canvas.textWidth("value", kLegendFont);
+  canvas.text(x, place.top, "value", kLegendFont, Align::Left, 0, kFaintInk);
   x -= 5;
   canvas.box(x - 1, lineTop, 1.5, lineBottom - lineTop, kValueMark);
 }
@@ -108,19 +149,23 @@ double drawHistogram(Canvas& canvas, const Paper& paper, const ReportedList& lis
   const double labelRoom = canvas.lineHeight(font);
   const double barsTop = y + labelRoom + 2;  // room for the counts above the bars
   const double base = y + height - labelRoom - 4;
-  // One bin alone is drawn as a column, not as a wall across the page,
-  // where its value lies on the value axis under it.
-  const double width = bins == 1 ? 80 : (paper.width - 2 * kMargin) / static_cast<double>(bins);
-  double left = kMargin;
-  if (bins == 1) {
-    const std::optional<ValueAxis> axis = valueAxis(list.values);
-    const double middle =
-        axis ? axis->at(edges[0], kMargin, paper.width - 2 * kMargin) : paper.width / 2;
-    left = middle - width / 2;
-  }
+  // The bins stand on the value axis of the strip, so a bar is over the
+  // marks of its values; one bin of a single value is drawn as a column,
+  // not as a wall across the page.
+  const ValueAxis axis = *valueAxis(list.values);
+  const double axisWidth = paper.width - 2 * kMargin;
+  const bool oneValue = edges.front() == edges.back();
+  const double column = 80;
+  const auto edgeAt = [&](std::size_t k) {
+    return oneValue ? axis.at(edges[0], kMargin, axisWidth) + (k == 0 ? -column / 2 : column / 2)
+                    : axis.at(edges[k], kMargin, axisWidth);
+  };
   const int largest = *std::max_element(counts.begin(), counts.end());
+  double narrowest = INFINITY;
   for (std::size_t k = 0; k < bins; ++k) {
-    const double x = left + width * static_cast<double>(k);
+    const double x = edgeAt(k);
+    const double width = edgeAt(k + 1) - x;
+    narrowest = std::min(narrowest, width);
     const double barHeight = largest > 0 ? (base - barsTop) * counts[k] / largest : 0;
     if (barHeight > 0) canvas.box(x + 1, base - barHeight, width - 2, barHeight, kHistogramBar);
     const std::string count = std::to_string(counts[k]);
@@ -133,11 +178,10 @@ double drawHistogram(Canvas& canvas, const Paper& paper, const ReportedList& lis
   // The edges under the bars: as many as fit without touching.
   double widest = 0;
   for (double edge : edges) widest = std::max(widest, canvas.textWidth(shownNumber(edge), font));
-  const auto every = static_cast<std::size_t>(std::ceil((widest + 8) / width));
+  const auto every = static_cast<std::size_t>(std::ceil((widest + 8) / narrowest));
   for (std::size_t k = 0; k < edges.size(); k += every) {
-    if (edges.size() == 2 && edges[0] == edges[1] && k > 0) break;
-    const double x = bins == 1 && edges[0] == edges[1] ? left + width / 2
-                                                       : left + width * static_cast<double>(k);
+    if (oneValue && k > 0) break;
+    const double x = oneValue ? axis.at(edges[0], kMargin, axisWidth) : edgeAt(k);
     const Align align = k == 0 && bins > 1                  ? Align::Left
                         : k + 1 == edges.size() && bins > 1 ? Align::Right
                                                             : Align::Centre;
@@ -149,10 +193,10 @@ double drawHistogram(Canvas& canvas, const Paper& paper, const ReportedList& lis
 
 double drawValueStrip(Canvas& canvas, const Paper& paper, const ReportedList& list,
                       const Divides& divides, double y) {
-  canvas.text(kMargin, y, "Every value on its axis", kSectionFont);
+  canvas.text(kMargin, y, kStripHeading, kSectionFont);
   const std::optional<ValueAxis> axis = valueAxis(list.values);
   if (divides.count > 0) drawStripLegend(canvas, paper, divides, y);
-  y += kSectionGap;
+  y += stripHeadingHeight(canvas, paper, divides);
   if (!axis) return y;
   const double low = axis->low;
   const double high = axis->high;
@@ -188,13 +232,16 @@ double drawValueStrip(Canvas& canvas, const Paper& paper, const ReportedList& li
   canvas.line(left, base, left + width, base, kFaintInk);
   const Font font{8};
   double widest = 0;
-  for (double v = low; v <= high + step / 2; v += step) {
+  for (double v = low; v <= high + step; v += step) {
     widest = std::max(widest, canvas.textWidth(shownNumber(v), font));
   }
   const double stepWidth = width * step / (high - low);
   const auto every = static_cast<int>(std::ceil((widest + 8) / stepWidth));
   int index = 0;
-  for (double v = low; v <= high + step / 2; v += step, ++index) {
+  // The marks at the round steps within the axis, whose ends are the
+  // histogram's edges and need not be round.
+  const double first = std::ceil(low / step - 1e-9) * step;
+  for (double v = first; v <= high + step * 1e-9; v += step, ++index) {
     if (index % every != 0) continue;
     const double x = at(v);
     canvas.line(x, base, x, base + 3, kFaintInk);
@@ -202,6 +249,11 @@ double drawValueStrip(Canvas& canvas, const Paper& paper, const ReportedList& li
                 kFaintInk);
   }
   return base + 4 + canvas.lineHeight(font) + 12;
+}
+
+double valueStripHeight(Canvas& canvas, const Paper& paper, const Divides& divides) {
+  return stripHeadingHeight(canvas, paper, divides) + kStripHeight + 2 + 4 +
+         canvas.lineHeight(Font{8}) + 12;
 }
 
 }  // namespace tallimor

@@ -35,11 +35,7 @@ std::string today() {
 std::string defaultTitle(const std::vector<std::string>& files) {
   std::string title = files.size() == 1 ? "" : "Marks of ";
   for (std::size_t i = 0; i < files.size(); ++i) {
-    const std::size_t slash = files[i].rfind('/');
-    title += (i == 0                  ? ""
-              : i + 1 == files.size() ? " and "
-                                      : ", ") +
-             (slash == std::string::npos ? files[i] : files[i].substr(slash + 1));
+    title += (i == 0 ? "" : i + 1 == files.size() ? " and " : ", ") + fileTitle(files[i]);
   }
   return title;
 }
@@ -68,7 +64,7 @@ void drawReport(const Request& request, ToolRun& run) {
   const DocumentFormat format = documentFormat(*request.output);
   const GatheredFiles gathered = gatherDataFiles(request.files);
   ReportSetup setup{request.title.value_or(defaultTitle(gathered.files)), today(),
-                    requestedDivides(request)};
+                    requestedDivides(request), format != DocumentFormat::Pdf};
   for (const ToolError& failure : gathered.failures) {
     run.status = kToolFailed;
     run.err += (run.err.empty() ? "" : "\n") + errorLine(failure);

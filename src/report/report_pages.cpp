@@ -49,7 +49,7 @@ ValueGrid valueGrid(const Paper& paper) {
 std::string valueLine(std::size_t number, float value) {
   std::string text = std::to_string(number);
   text.insert(0, kValueDigits > text.size() ? kValueDigits - text.size() : 0, ' ');
-  return text + "  " + numberText(value);
+  return text + "  " + withLeadingZero(numberText(value));
 }
 
 // The page of values first to first + count - 1 (counted from 0) of a list.
@@ -71,31 +71,31 @@ void drawValuesPage(Canvas& canvas, const Paper& paper, const ReportedList& list
   }
 }
 
-// The summary page of one list.
+// The summary page of one list: the figures, the bands under divides, the
+// histogram (under divides where the bands leave room for it) and the value
+// strip, in that order, the histogram's bins on the strip's axis.
 void drawSummaryPage(Canvas& canvas, const Paper& paper, const ReportedList& list,
-                     const ReportSetup& setup) {
-  double y = drawHeading(canvas, paper, setup, list.name);
+                     const ReportSetup& setup, bool oneOfSeveral) {
+  double y = drawHeading(canvas, paper, setup, list.name, oneOfSeveral);
   if (list.values.empty()) {
     canvas.text(kMargin, y + 40, "The list is empty: it holds no values.", Font{16});
     return;
   }
   y = drawFigures(canvas, paper, list.summary, y);
   if (list.staleResult) y = drawStaleResult(canvas, paper, *list.staleResult, y);
-  // The value strip takes about 110 points and the footer 40 below it.
-  const double chartRoom = paper.height - y - 150 - kMargin;
+  // The strip and the footer below it keep their room.
+  const double bottom =
+      paper.height - kMargin - valueStripHeight(canvas, paper, setup.divides) - 12;
   if (setup.divides.count == 0) {
-    y = drawHistogram(canvas, paper, list, y,
-                      std::min(kHistogramHeight, chartRoom - kSectionGap - 8));
-    drawValueStrip(canvas, paper, list, setup.divides, y);
-    return;
+    y = drawHistogram(canvas, paper, list, y, std::min(kHistogramHeight, bottom - y - 8));
+  } else {
+    y = drawBandChart(canvas, paper, list, setup.divides, y, bottom - y - kSectionGap - 16);
+    const double left = bottom - y;
+    if (left >= kSmallestHistogram + kSectionGap) {
+      y = drawHistogram(canvas, paper, list, y, std::min(kHistogramHeight, left - kSectionGap));
+    }
   }
-  y = drawBandChart(canvas, paper, list, setup.divides, y, chartRoom - kSectionGap - 16);
-  y = drawValueStrip(canvas, paper, list, setup.divides, y);
-  // Where the bands leave room, the histogram shows the shape within them.
-  const double left = paper.height - kMargin - 30 - y;
-  if (left >= kSmallestHistogram + kSectionGap) {
-    drawHistogram(canvas, paper, list, y, std::min(kHistogramHeight, left - kSectionGap));
-  }
+  drawValueStrip(canvas, paper, list, setup.divides, y);
 }
 
 // The band counts and labels the comparison uses: the divides' bands, or
@@ -231,6 +231,11 @@ void drawComparisonPage(Canvas& canvas, const Paper& paper, const SharedBands& s
 
 }  // namespace
 
+std::string fileTitle(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 ReportedList reportedList(std::string name, std::vector<float> values, const Divides& divides) {
   ReportedList list{std::move(name), std::move(values), {}, std::nullopt};
   list.summary = summariseValues(list.values, divides);
@@ -241,9 +246,10 @@ std::vector<PageDrawing> reportPages(const std::vector<ReportedList>& lists,
                                      const ReportSetup& setup, const Paper& pagePaper) {
   std::vector<PageDrawing> pages;
   for (const ReportedList& list : lists) {
-    pages.push_back([&list, &setup](Canvas& canvas, const Paper& paper) {
-      drawSummaryPage(canvas, paper, list, setup);
-    });
+    pages.push_back(
+        [&list, &setup, several = lists.size() > 1](Canvas& canvas, const Paper& paper) {
+          drawSummaryPage(canvas, paper, list, setup, several);
+        });
   }
   if (lists.size() > 1) {
     auto shared = std::make_shared<SharedBands>(sharedBands(lists, setup.divides));
@@ -265,7 +271,8 @@ std::vector<PageDrawing> reportPages(const std::vector<ReportedList>& lists,
       });
     }
   }
-  // Every page carries its number.
+  // Every page carries its number, of those the output holds.
+  if (setup.firstPageOnly) pages.resize(1);
   const int total = static_cast<int>(pages.size());
   for (int i = 0; i < total; ++i) {
     pages[static_cast<std::size_t>(i)] = [drawing = pages[static_cast<std::size_t>(i)], i, total](

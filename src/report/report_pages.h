@@ -36,7 +36,13 @@ struct ReportSetup {
   std::string title;  // as given, or the file names
   std::string date;   // the day the report is made, as it is shown
   Divides divides;
+  // The output holds the first page alone (an SVG, a PNG), whose footer
+  // then counts no pages it does not hold.
+  bool firstPageOnly = false;
 };
+
+// The title of a file's own page: its name without its directory.
+std::string fileTitle(const std::string& path);
 
 // The reported list of the values under the divides.
 ReportedList reportedList(std::string name, std::vector<float> values, const Divides& divides);

@@ -34,6 +34,7 @@ using testing::TempDir;
 using testing::writeProgramFile;
 
 const std::vector<float> kMarks = {92, 78.5F, 64, 85, 71, 55, 90, 80, 99, 42};
+constexpr double kA4Width = 595.276;  // points
 
 // The text pdftotext reads in the PDF.
 std::string pdfText(const std::string& pdf, const std::string& options = "") {
@@ -52,10 +53,14 @@ std::string fileText(const std::string& path) {
   return std::string(bytes.begin(), bytes.end());
 }
 
-// The number form of a value as the report shows it, without the leading blank.
+// The number form of a value as the report shows it: without the leading
+// blank, and with a 0 before a point that has no digit before it.
 std::string shown(float value) {
   std::string text = numberText(value);
-  return text.front() == ' ' ? text.substr(1) : text;
+  if (text.front() == ' ') text.erase(0, 1);
+  const std::size_t digits = text.front() == '-' ? 1 : 0;
+  if (text[digits] == '.') text.insert(digits, "0");
+  return text;
 }
 
 class Report : public ::testing::Test {
@@ -178,20 +183,35 @@ TEST_F(Report, TenThousandValuesAreAllListedOnNumberedPages) {
   EXPECT_EQ(missing, 0);
 }
 
+// A box filled with a colour in an SVG: its left and right x and its height.
+struct SvgBox {
+  double left = 0;
+  double right = 0;
+  double height = 0;
+};
+
+// The boxes filled with the colour, in the order they are drawn.
+std::vector<SvgBox> svgBoxes(const std::string& svg, const std::string& colour) {
+  std::vector<SvgBox> boxes;
+  // A filled box is a path of four corners: M x y L x2 y L x2 y2 L x y2 Z.
+  const std::regex box("fill:rgb\\(" + colour +
+                       "\\)[^>]*d=\"M ([-0-9.]+) ([-0-9.]+) L ([-0-9.]+) ([-0-9.]+) L "
+                       "([-0-9.]+) ([-0-9.]+) L ([-0-9.]+) ([-0-9.]+) Z");
+  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), box); it != std::sregex_iterator();
+       ++it) {
+    const double x1 = std::stod((*it)[1]);
+    const double x2 = std::stod((*it)[3]);
+    boxes.push_back(
+        {std::min(x1, x2), std::max(x1, x2), std::fabs(std::stod((*it)[6]) - std::stod((*it)[2]))});
+  }
+  return boxes;
+}
+
 // The bars of the band chart in an SVG: the lengths of the paths filled
 // with the bars' colour, top to bottom.
 std::vector<double> svgBarLengths(const std::string& svg) {
   std::vector<double> lengths;
-  // A filled box is a path of four corners: M x y L x2 y L x2 y2 L x y2 Z.
-  const std::regex bar(
-      "fill:rgb\\(18%,43%,71%\\)[^>]*d=\"M ([-0-9.]+) ([-0-9.]+) L ([-0-9.]+) ([-0-9.]+) L "
-      "([-0-9.]+) ([-0-9.]+) L ([-0-9.]+) ([-0-9.]+) Z");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), bar); it != std::sregex_iterator();
-       ++it) {
-    const double x1 = std::stod((*it)[1]);
-    const double x2 = std::stod((*it)[3]);
-    lengths.push_back(std::fabs(x2 - x1));
-  }
+  for (const SvgBox& bar : svgBoxes(svg, "18%,43%,71%")) lengths.push_back(bar.right - bar.left);
   return lengths;
 }
 
@@ -255,6 +275,42 @@ TEST_F(Report, ThePngIsThePaperAt150DotsAnInchAndNotBlank) {
     EXPECT_LT(inked, static_cast<long>(c.width) * c.height / 2);
     cairo_surface_destroy(image);
   }
+}
+
+// The pixels of a PNG's rows from the first, as they are in the file.
+std::vector<std::uint32_t> pngRowsFrom(const std::string& png, int first) {
+  cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+  std::vector<std::uint32_t> pixels;
+  if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+    const unsigned char* data = cairo_image_surface_get_data(image);
+    const int stride = cairo_image_surface_get_stride(image);
+    for (int y = first; y < cairo_image_surface_get_height(image); ++y) {
+      const auto* row =
+          reinterpret_cast<const std::uint32_t*>(data + static_cast<long>(y) * stride);
+      pixels.insert(pixels.end(), row, row + cairo_image_surface_get_width(image));
+    }
+  }
+  cairo_surface_destroy(image);
+  return pixels;
+}
+
+// A PNG holds the first page alone, so its footer is that of a report of
+// one page, "Page 1 of 1", as an empty list's is, and not the PDF's "of 2".
+TEST_F(Report, ThePngsFooterCountsThePageItHolds) {
+  const std::string png = dir.file("marks.png");
+  ASSERT_EQ(runToolProcess({"report", marks, "-o", png}).status, 0);
+  const std::string empty = dir.file("EMPTY.TMF");
+  writeProgramFile(empty, *listOf({}));
+  const std::string onePage = dir.file("empty.png");
+  ASSERT_EQ(runToolProcess({"report", empty, "-o", onePage}).status, 0);
+  // Below the last 48 points of the A4 page at 150 dots an inch: the footer alone.
+  const int footer = static_cast<int>((841.89 - 48) * 150 / 72) + 4;
+  const std::vector<std::uint32_t> foot = pngRowsFrom(png, footer);
+  ASSERT_FALSE(foot.empty());
+  EXPECT_TRUE(std::any_of(foot.begin(), foot.end(), [](std::uint32_t pixel) {
+    return (pixel & 0xFFFFFFU) != 0xFFFFFFU;
+  })) << "a footer is drawn";
+  EXPECT_EQ(foot, pngRowsFrom(onePage, footer));
 }
 
 TEST_F(Report, TheLetterPaperOfTheMachineSizesThePdf) {
@@ -407,7 +463,7 @@ TEST_F(Report, TheFiguresSideBySideAddAllFilesInDouble) {
   EXPECT_TRUE(std::regex_search(figures, std::regex("Sum\\s+99\\.99905\\s+99\\.99905\\s+200\\s")))
       << figures;
   EXPECT_TRUE(std::regex_search(
-      figures, std::regex("Average\\s+9\\.999905E-02\\s+9\\.999905E-02\\s+\\.1\\s")))
+      figures, std::regex("Average\\s+9\\.999905E-02\\s+9\\.999905E-02\\s+0\\.1\\s")))
       << figures;
   EXPECT_NE(figures.find("(population)"), std::string::npos) << figures;
 }
@@ -480,12 +536,7 @@ TEST_F(Report, ThePaperSizesLibpaperNamesAndAWarningForOthers) {
 // The x of the middle of each box filled with the colour in an SVG.
 std::vector<double> svgBoxMiddles(const std::string& svg, const std::string& colour) {
   std::vector<double> middles;
-  const std::regex box("fill:rgb\\(" + colour +
-                       "\\)[^>]*d=\"M ([-0-9.]+) [-0-9.]+ L ([-0-9.]+) [-0-9.]+ L");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), box); it != std::sregex_iterator();
-       ++it) {
-    middles.push_back((std::stod((*it)[1]) + std::stod((*it)[2])) / 2);
-  }
+  for (const SvgBox& box : svgBoxes(svg, colour)) middles.push_back((box.left + box.right) / 2);
   return middles;
 }
 
@@ -528,6 +579,129 @@ TEST_F(Report, TheThresholdLinesOnTheAxisHaveALegend) {
           << heading;
     }
   }
+}
+
+// Where each text first stands in the text of the page.
+std::vector<std::size_t> placesOf(const std::string& page, const std::vector<std::string>& texts) {
+  std::vector<std::size_t> places;
+  for (const std::string& text : texts) places.push_back(page.find(text));
+  return places;
+}
+
+TEST_F(Report, TheSummaryPageHasOneOrderWithAndWithoutDivides) {
+  const struct {
+    std::vector<std::string> divides;
+    std::vector<std::string> sections;  // top to bottom
+  } cases[] = {
+      {{}, {"Values", "Histogram", "Every value on its axis"}},
+      {{"--divides", "90,80,60"}, {"Values", "Bands", "Histogram", "Every value on its axis"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.divides.size());
+    const std::string pdf = dir.file("order.pdf");
+    std::vector<std::string> args{"report", marks, "-o", pdf};
+    args.insert(args.end(), c.divides.begin(), c.divides.end());
+    ASSERT_EQ(runToolProcess(args).status, 0);
+    const std::vector<std::size_t> places = placesOf(pdfText(pdf, "-layout -f 1 -l 1"), c.sections);
+    EXPECT_EQ(std::count(places.begin(), places.end(), std::string::npos), 0);
+    EXPECT_TRUE(std::is_sorted(places.begin(), places.end()));
+  }
+}
+
+TEST_F(Report, EachFilesPageOfSeveralCarriesItsOwnTitle) {
+  const std::string second = dir.file("SECOND.TMF");
+  writeProgramFile(second, *listOf({95, 91, 40, 61}));
+  const std::string pdf = dir.file("classes.pdf");
+  const struct {
+    std::vector<std::string> title;
+    std::string shown;  // above each file's own
+  } cases[] = {
+      {{}, "Marks of MARKS.TMF and SECOND.TMF"},
+      {{"--title", "Class 4, term 1"}, "Class 4, term 1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    std::vector<std::string> args{"report", marks, second, "-o", pdf};
+    args.insert(args.end(), c.title.begin(), c.title.end());
+    ASSERT_EQ(runToolProcess(args).status, 0);
+    // pdftotext parts the small title from the large by a blank line.
+    const auto lines = [&](const char* page) {
+      return std::regex_replace(pdfText(pdf, page), std::regex("\n+"), "\n");
+    };
+    EXPECT_TRUE(lines("-f 1 -l 1").starts_with(c.shown + "\nMARKS.TMF\n" + marks))
+        << lines("-f 1 -l 1").substr(0, 200);
+    EXPECT_TRUE(lines("-f 2 -l 2").starts_with(c.shown + "\nSECOND.TMF\n" + second))
+        << lines("-f 2 -l 2").substr(0, 200);
+  }
+}
+
+// A text cut with an ellipsis keeps its words in the PDF's text, all in
+// the ellipsis's box: each threshold drawn is a word of its own there, and
+// within the page's margin.
+TEST_F(Report, TwentyThresholdsAreAllNamedInTheLegend) {
+  const std::string divides = "100,95,90,85,80,75,70,65,60,55,50,45,40,35,30,25,20,10,5,3";
+  const std::string pdf = dir.file("twenty.pdf");
+  ASSERT_EQ(runToolProcess({"report", marks, "-o", pdf, "--divides", divides}).status, 0);
+  const std::string boxes = pdfText(pdf, "-bbox -f 1 -l 1");
+  const std::regex word(
+      "<word xMin=\"[0-9.]+\" yMin=\"[0-9.]+\" xMax=\"([0-9.]+)\" "
+      "yMax=\"[0-9.]+\">([^<]*)</word>");
+  std::vector<std::string> legend;
+  bool inLegend = false;
+  for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
+       it != std::sregex_iterator() && legend.size() < 20; ++it) {
+    const std::string text = (*it)[2];
+    if (inLegend) {
+      legend.push_back(text);
+      EXPECT_LE(std::stod((*it)[1]), kA4Width - 48 + 1) << text;
+    }
+    inLegend = inLegend || text == "thresholds";
+  }
+  std::vector<std::string> expected;
+  std::istringstream list(divides);
+  for (std::string t; std::getline(list, t, ',');) expected.push_back(t + ",");
+  expected.back().pop_back();
+  EXPECT_EQ(legend, expected);
+}
+
+TEST_F(Report, NumbersHaveADigitBeforeTheirPointAsExportWrites) {
+  writeProgramFile(marks, *listOf({0.03F, -0.83F, 12.5F}));
+  const std::string pdf = dir.file("small.pdf");
+  ASSERT_EQ(runToolProcess({"report", marks, "-o", pdf}).status, 0);
+  const std::string figures = pdfText(pdf, "-layout -f 1 -l 1");
+  EXPECT_TRUE(std::regex_search(figures, std::regex("Minimum\\s+-0\\.83\\s"))) << figures;
+  const std::string values = pdfText(pdf, "-layout -f 2 -l 2");
+  for (const char* entry : {"1\\s+0\\.03\\s", "2\\s+-0\\.83\\s", "3\\s+12\\.5\\s"}) {
+    EXPECT_TRUE(std::regex_search(values, std::regex(entry))) << entry << "\n" << values;
+  }
+}
+
+// The histogram stands on the strip's axis, which its bins fill: under
+// each bar lie the marks of as many values as the bar counts.
+TEST_F(Report, TheHistogramAndTheStripShareOneAxis) {
+  std::vector<float> spread;
+  for (int i = 0; i < 100; ++i) spread.push_back(-17 + 135 * static_cast<float>(i) / 99);
+  writeProgramFile(marks, *listOf(spread));
+  const std::string svg = dir.file("spread.svg");
+  ASSERT_EQ(runToolProcess({"report", marks, "-o", svg}).status, 0);
+  const std::string drawing = fileText(svg);
+  const std::vector<SvgBox> bars = svgBoxes(drawing, "36%,62%,40%");
+  const std::vector<SvgBox> marksDrawn = svgBoxes(drawing, "10%,20%,45%");
+  ASSERT_GE(bars.size(), 5U);
+  ASSERT_EQ(marksDrawn.size(), spread.size());
+  double heights = 0;
+  for (const SvgBox& bar : bars) heights += bar.height;
+  for (const SvgBox& bar : bars) {
+    // A bar leaves a point free at each side of its bin.
+    const auto under = std::count_if(marksDrawn.begin(), marksDrawn.end(), [&](const SvgBox& m) {
+      const double middle = (m.left + m.right) / 2;
+      return middle >= bar.left - 1 && middle < bar.right + 1;
+    });
+    EXPECT_EQ(under, std::lround(100 * bar.height / heights)) << bar.left;
+  }
+  // The axis runs from the histogram's first edge to its last.
+  EXPECT_NEAR(bars.front().left, 48 + 1, 0.5);
+  EXPECT_NEAR(bars.back().right, kA4Width - 48 - 1, 0.5);
 }
 
 TEST_F(Report, WithoutTheReportProgramTheCommandSaysSoInOneLine) {
