@@ -42,7 +42,7 @@ void logMissing(Console& console) {
 // Where the entry's file was looked for, for the diagnostic log; the name
 // as logged when it is none the host can take.
 std::string loggedFilePath(const Console& console, const LogEntry& entry) {
-  const std::string logged = entry.logFilePath + entry.logFileName;
+  std::string logged = entry.logFilePath + entry.logFileName;
   try {
     return hostPathOnDrive(logged, startDirectory(console));
   } catch (const Failure&) {
