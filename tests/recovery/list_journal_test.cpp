@@ -71,6 +71,8 @@ TEST(ListJournal, EachCommitLeavesTheListOnTheDiskAndTheLastOneWins) {
   testing::makeThreeValuesWithBands(withBands);
   ListRecord full = listOf(std::vector<float>(kListCapacity, 0.5F));
   full.DataList[kListCapacity] = -7;
+  ListRecord shortened = full;
+  shortened.dataCount = 9000;  // values deleted at the end, behind the full list
   ListRecord amendedPastTheEnd = listOf({1, 2});
   amendedPastTheEnd.DataList[3] = 99;  // Amend reached past the list
   struct Case {
@@ -80,6 +82,7 @@ TEST(ListJournal, EachCommitLeavesTheListOnTheDiskAndTheLastOneWins) {
   const Case cases[] = {{listOf({}), "an empty list"},
                         {withBands, "three values with a result over four bands"},
                         {full, "a full list"},
+                        {shortened, "the full list shortened"},
                         {amendedPastTheEnd, "a value past the end of the list"}};
 
   TempDir dir;
@@ -377,6 +380,21 @@ TEST(ListJournal, TwoProgramsInOneDirectoryKeepTwoJournals) {
   ListJournal fourth = ListJournal::claim(dir.path());
   EXPECT_NE(fourth.path(), second.path());
   expectSameList(*listInFile(second.path()), listOf({2, 2}), "the left journal");
+}
+
+TEST(ListJournal, ACleanEndRemovesItsOwnFileOnly) {
+  // The journal's file was removed under it and its name claimed again by
+  // another program: the first program's clean end leaves that one alone.
+  TempDir dir;
+  ListJournal first = ListJournal::claim(dir.path());
+  first.commit(listOf({1}));
+  std::filesystem::remove(first.path());
+  ListJournal second = ListJournal::claim(dir.path());
+  ASSERT_EQ(second.path(), first.path());
+  second.commit(listOf({2, 2}));
+  first.remove();
+  ASSERT_TRUE(std::filesystem::exists(second.path()));
+  expectSameList(*listInFile(second.path()), listOf({2, 2}), "the other program's journal");
 }
 
 TEST(ListJournal, NoJournalWhereTheDirectoryTakesNoFile) {
