@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "report/shown_text.h"
+#include "tool/band_chart.h"
 #include "tool/value_text.h"
 
 namespace tallimor {
@@ -26,12 +27,23 @@ void figureLine(Canvas& canvas, double x, double y, double labelWidth, const std
 }  // namespace
 
 std::string withLeadingZero(std::string text) {
-  const std::size_t point = text.find('.');
-  if (point != std::string::npos &&
-      (point == 0 || text[point - 1] == ' ' || text[point - 1] == '-')) {
-    text.insert(point, "0");
+  for (std::size_t point = text.find('.'); point != std::string::npos;
+       point = text.find('.', point + 1)) {
+    const bool bare = point == 0 || text[point - 1] == ' ' || text[point - 1] == '-';
+    if (bare && point + 1 < text.size() && text[point + 1] >= '0' && text[point + 1] <= '9') {
+      text.insert(point++, "0");
+    }
   }
   return text;
+}
+
+std::string shownBandHeading(const Divides& divides, std::size_t k) {
+  const auto thresholds = std::span<const float>(divides.thresholds).subspan(1, divides.count);
+  const std::string bounds = bandLabel(thresholds, k);
+  const std::string heading = bandHeading(divides, k);
+  // The bounds end the heading, behind the band's name.
+  if (!heading.ends_with(bounds)) return heading;
+  return heading.substr(0, heading.size() - bounds.size()) + withLeadingZero(bounds);
 }
 
 std::string shownNumber(double value) {

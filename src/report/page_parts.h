@@ -17,9 +17,14 @@ inline constexpr double kMargin = 48;
 inline constexpr Font kSectionFont{12, true};
 inline constexpr double kSectionGap = 20;  // from a section heading to what it heads
 
-// A number text with a 0 before a point that has no digit before it
-// (" .03", "-.83" as " 0.03", "-0.83"), as people and export write them.
+// A text of numbers with a 0 before each point that has a digit after it
+// and none before (" .03", "-.83", ">= .5, < 1" as " 0.03", "-0.83",
+// ">= 0.5, < 1"), as people and export write them.
 std::string withLeadingZero(std::string text);
+
+// The heading of band k of the divides (its name, when the bands have
+// names, and its bounds), the bounds' numbers with a digit before their point.
+std::string shownBandHeading(const Divides& divides, std::size_t k);
 
 // A value in the number form without the blank a positive value keeps, and
 // with a 0 before its point.

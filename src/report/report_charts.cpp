@@ -111,7 +111,8 @@ double drawBandChart(Canvas& canvas, const Paper& paper, const ReportedList& lis
   double labelWidth = 0;
   double countWidth = 0;
   for (std::size_t k = 0; k < counts.size(); ++k) {
-    labelWidth = std::max(labelWidth, canvas.textWidth(bandLabel(thresholds, k + 1), font));
+    labelWidth =
+        std::max(labelWidth, canvas.textWidth(withLeadingZero(bandLabel(thresholds, k + 1)), font));
     countWidth =
         std::max(countWidth, canvas.textWidth(countText(counts[k], list.summary.count), font));
   }
@@ -124,7 +125,8 @@ double drawBandChart(Canvas& canvas, const Paper& paper, const ReportedList& lis
     if (!divides.grades.empty()) {
       canvas.text(kMargin, top + textDrop, shownText(divides.grades[k], 40), gradeFont);
     }
-    canvas.text(kMargin + gradeWidth, top + textDrop, bandLabel(thresholds, k + 1), font);
+    canvas.text(kMargin + gradeWidth, top + textDrop, withLeadingZero(bandLabel(thresholds, k + 1)),
+                font);
     const double length = largest > 0 ? barRoom * counts[k] / largest : 0;
     if (length > 0) canvas.box(barStart, top + row * 0.15, length, row * 0.7, kBandBar);
     canvas.text(barStart + length + 6, top + textDrop, countText(counts[k], list.summary.count),

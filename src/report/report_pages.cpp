@@ -10,7 +10,6 @@
 #include "console/number_form.h"
 #include "report/page_parts.h"
 #include "report/shown_text.h"
-#include "tool/band_chart.h"
 
 namespace tallimor {
 namespace {
@@ -136,7 +135,7 @@ SharedBands sharedBands(const std::vector<ReportedList>& lists, const Divides& d
                             : edges.empty()   ? 0
                                               : edges.size() - 1;
   for (std::size_t k = 0; k < bands; ++k) {
-    shared.labels.push_back(divides.count > 0 ? shownText(bandHeading(divides, k + 1), 60)
+    shared.labels.push_back(divides.count > 0 ? shownText(shownBandHeading(divides, k + 1), 60)
                                               : binLabel(edges, k));
   }
   for (const ReportedList& list : lists) {

@@ -666,11 +666,25 @@ TEST_F(Report, TwentyThresholdsAreAllNamedInTheLegend) {
 
 TEST_F(Report, NumbersHaveADigitBeforeTheirPointAsExportWrites) {
   writeProgramFile(marks, *listOf({0.03F, -0.83F, 12.5F}));
+  const std::string other = dir.file("OTHER.TMF");
+  writeProgramFile(other, *listOf({0.75F}));
   const std::string pdf = dir.file("small.pdf");
-  ASSERT_EQ(runToolProcess({"report", marks, "-o", pdf}).status, 0);
-  const std::string figures = pdfText(pdf, "-layout -f 1 -l 1");
-  EXPECT_TRUE(std::regex_search(figures, std::regex("Minimum\\s+-0\\.83\\s"))) << figures;
-  const std::string values = pdfText(pdf, "-layout -f 2 -l 2");
+  ASSERT_EQ(runToolProcess({"report", marks, other, "-o", pdf, "--divides", "0.5,-0.25", "--grades",
+                            "P.1,.2,-.3"})
+                .status,
+            0);
+  const std::string summary = pdfText(pdf, "-layout -f 1 -l 1");
+  for (const char* entry : {"Minimum\\s+-0\\.83\\s", ">= 0\\.5\\s", ">= -0\\.25, < 0\\.5\\s",
+                            "< -0\\.25\\s", "thresholds 0\\.5, -0\\.25"}) {
+    EXPECT_TRUE(std::regex_search(summary, std::regex(entry))) << entry << "\n" << summary;
+  }
+  // The names of the bands are as given; only the bounds gain their digit.
+  const std::string comparison = pdfText(pdf, "-layout -f 3 -l 3");
+  for (const char* entry :
+       {"P\\.1 >= 0\\.5\\s", "\\.2 >= -0\\.25, < 0\\.5\\s", "-\\.3 < -0\\.25\\s"}) {
+    EXPECT_TRUE(std::regex_search(comparison, std::regex(entry))) << entry << "\n" << comparison;
+  }
+  const std::string values = pdfText(pdf, "-layout -f 4 -l 4");
   for (const char* entry : {"1\\s+0\\.03\\s", "2\\s+-0\\.83\\s", "3\\s+12\\.5\\s"}) {
     EXPECT_TRUE(std::regex_search(values, std::regex(entry))) << entry << "\n" << values;
   }
