@@ -435,6 +435,13 @@ TEST_F(ToolCommand, GradesNameTheBandsInTheChartTheTableTheCsvAndShow) {
     EXPECT_EQ(columnsOf(line), 79U) << line;  // the 80-column chart, last column free
   }
 
+  // The divides of a settings file take names as those of --divides do.
+  writeDivides(file("line.dll"), 3, DivideThresholds{0, 90, 80, 60});
+  const ToolResult settings =
+      runToolProcess({"sum", file("S.TMF"), "--settings", file("line.dll"), "--grades", "A,B,C,D"});
+  ASSERT_EQ(settings.status, 0) << settings.err;
+  EXPECT_NE(settings.out.find("\n  A  >= 90        #"), std::string::npos) << settings.out;
+
   // The table and the CSV: the name before the bounds of each band.
   const ToolResult table = runToolProcess(
       {"sum", file("S.TMF"), file("T.TMF"), "--divides", "90,80,60", "--grades", "A,B,C,D"});

@@ -123,6 +123,12 @@ TEST(ReadRequest, TheFirstFaultOfAWrongLineIsTold) {
       {{"show", "--", "A", "B"}, "show: unexpected argument 'B'"},
       {{"report", "A", "-o", ""}, "report: an empty file name"},
       {{"import", "-", "-o", "X", "--column="}, "import: an empty --column"},
+      // The names of the bands are for the commands that show bands.
+      {{"export", "A", "--grades", "A,B"}, "export: unknown option '--grades'"},
+      {{"sum", "A", "--grades=A,B", "--grades", "C,D"}, "sum: --grades is given twice"},
+      {{"report", "A", "-o", "R.pdf", "--grades"}, "report: --grades needs a value"},
+      // A list that can never name bands is told before any file is read.
+      {{"show", "A", "--grades", "A,,B"}, "--grades: an empty name in \"A,,B\""},
   };
   for (const auto& c : cases) {
     try {
