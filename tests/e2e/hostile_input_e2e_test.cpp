@@ -164,7 +164,13 @@ TEST_F(HostileInputE2eTest, AControlInTheTerminalTypeOrAnArgumentNeverReachesThe
     SCOPED_TRACE(c.what);
     terminal->press({"C-l"});
     enterLine("clear; " + c.command + "; echo \"ended $?\"");
-    ASSERT_TRUE(terminal->waitForText("ended "));
+    // The line the echo prints, not the command line that holds its text.
+    ASSERT_TRUE(terminal->waitFor("the program's end", [](const std::vector<std::string>& rows) {
+      for (const std::string& row : rows) {
+        if (row.starts_with("ended ")) return true;
+      }
+      return false;
+    }));
     std::string text;
     for (const std::string& row : terminal->rows()) text += row;
     EXPECT_NE(text.find(c.said), std::string::npos) << text;
