@@ -38,6 +38,8 @@ struct SharedState {
   std::atomic<int> restartFailedStarts{0};
   std::atomic<int> restartFailureCode{0};
 };
+// Shared between two processes, the counters work only without a lock.
+static_assert(std::atomic<int>::is_always_lock_free);
 
 SharedState* shared = nullptr;
 pid_t supervisorPid = 0;
@@ -61,9 +63,11 @@ constexpr auto kStopGrace = std::chrono::seconds(5);
 // A hang-up or a stop request reaches the supervisor too: it passes it on
 // and lets the program end in an orderly way.
 void passOn(int signal) {
+  const int saved = errno;
   stopSignal = signal;
   if (programPid > 0) kill(programPid, signal);
   wakeUp(wakeWriteEnd);
+  errno = saved;
 }
 
 // A child that ended or stopped wakes the supervisor's wait.

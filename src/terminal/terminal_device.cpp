@@ -2,7 +2,6 @@
 #include "terminal/terminal_device.h"
 
 #include <curses.h>
-#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
@@ -23,10 +22,10 @@
 #include "console/failure.h"
 #include "console/keys.h"
 #include "console/terminal_lines.h"
-#include "system/close_on_exec_pipe.h"
 #include "system/fatal_signals.h"
 #include "system/process_ties.h"
 #include "system/program_start.h"
+#include "system/wake_pipe.h"
 #include "terminal/colour_map.h"
 #include "terminal/frame_output.h"
 #include "terminal/key_sequence.h"
@@ -38,7 +37,7 @@ namespace {
 // What a fatal signal handler needs to put the terminal right; filled once
 // at start-up, so the handler only calls async-signal-safe functions.
 struct TerminalRescue {
-  bool armed = false;
+  volatile sig_atomic_t armed = 0;
   termios original{};
   char resetSequence[128] = {};
   std::size_t resetLength = 0;
@@ -47,23 +46,15 @@ TerminalRescue rescue;
 
 volatile sig_atomic_t hangupSignal = 0;
 
-// The pipe a signal handler writes a byte to, so that a wait for a key
-// wakes for it at once, however late in the wait it comes.
-int wakeRead = -1;
-int wakeWrite = -1;
-
-void wakeWaiter() {
-  const int saved = errno;
-  if (wakeWrite >= 0) {
-    ssize_t ignored = write(wakeWrite, "", 1);
-    (void)ignored;
-  }
-  errno = saved;
-}
+// The self-pipe a signal handler writes a byte to, so that a wait for a key
+// wakes for it at once, however late in the wait it comes; opened once for
+// the process.
+WakePipe wakePipe;
+volatile sig_atomic_t wakeWriteEnd = -1;
 
 void onHangup(int signal) {
   hangupSignal = signal;
-  wakeWaiter();
+  wakeUp(wakeWriteEnd);
 }
 
 // ncurses' own resize handler, which the wake is added to.
@@ -75,27 +66,7 @@ void onResize(int signal, siginfo_t* info, void* context) {
   } else if (ncursesResize.sa_handler != SIG_DFL && ncursesResize.sa_handler != SIG_IGN) {
     ncursesResize.sa_handler(signal);
   }
-  wakeWaiter();
-}
-
-// Opens the wake pipe, both ends never blocking.
-void openWakePipe() {
-  int ends[2];
-  if (closeOnExecPipe(ends) != 0) return;
-  if (fcntl(ends[0], F_SETFL, O_NONBLOCK) != 0 || fcntl(ends[1], F_SETFL, O_NONBLOCK) != 0) {
-    close(ends[0]);
-    close(ends[1]);
-    return;
-  }
-  wakeRead = ends[0];
-  wakeWrite = ends[1];
-}
-
-// Takes every wake byte out of the pipe.
-void drainWakePipe() {
-  char bytes[64];
-  while (read(wakeRead, bytes, sizeof bytes) > 0) {
-  }
+  wakeUp(wakeWriteEnd);
 }
 
 // A resize wakes the wait for a key too; ncurses still notes it first.
@@ -225,8 +196,8 @@ int translateKeyCode(int code) {
 TerminalDevice::TerminalDevice() : shown_(std::make_unique<TextScreen>()) {
   std::setlocale(LC_ALL, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  rescue.armed = tcgetattr(STDIN_FILENO, &rescue.original) == 0;
-  if (wakeRead < 0) openWakePipe();
+  rescue.armed = tcgetattr(STDIN_FILENO, &rescue.original) == 0 ? 1 : 0;
+  if (wakePipe.readEnd < 0 && wakePipe.open()) wakeWriteEnd = wakePipe.writeEnd;
   installSignalHandlers();
   set_escdelay(25);
   FILE* output = output_.stream() != nullptr ? output_.stream() : stdout;
@@ -288,7 +259,7 @@ void TerminalDevice::shutdown() {
   sigaction(SIGTTOU, &ignore, &previous);
   endwin();
   sigaction(SIGTTOU, &previous, nullptr);
-  rescue.armed = false;
+  rescue.armed = 0;
 }
 
 bool TerminalDevice::fitsScreen() const { return COLS >= kScreenColumns && LINES >= kTextRows; }
@@ -403,13 +374,13 @@ int TerminalDevice::decodeUtf8(int lead) {
 }
 
 TerminalDevice::Input TerminalDevice::awaitInput(int waitMs) {
-  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wakeRead, POLLIN, 0}};
-  const int ready = poll(watched, wakeRead >= 0 ? 2 : 1, waitMs);
+  pollfd watched[2] = {{STDIN_FILENO, POLLIN, 0}, {wakePipe.readEnd, POLLIN, 0}};
+  const int ready = poll(watched, wakePipe.readEnd >= 0 ? 2 : 1, waitMs);
   // A signal ncurses handles (a resize, a stop and fg) leaves it something
   // to give or to put right at its next read.
   if (ready < 0) return errno == EINTR ? Input::Woken : Input::None;
   if (ready == 0) return Input::None;
-  if (watched[1].revents != 0) drainWakePipe();
+  if (watched[1].revents != 0) wakePipe.drain();
   const short events = watched[0].revents;
   if ((events & POLLIN) != 0) return (events & POLLHUP) != 0 ? Input::LastBytes : Input::Bytes;
   // A closed terminal has nothing left to read.
