@@ -10,9 +10,16 @@ namespace {
 // Points to pango's units.
 int pangoUnits(double points) { return static_cast<int>(points * PANGO_SCALE); }
 
+// Whether a canvas has been made, and with it pango's font map.
+bool drawn = false;
+
 }  // namespace
 
 void releaseDrawingLibraries() {
+  // Asking for the font map of a run that drew nothing (a refused command
+  // line) would make one, whose thread then reads fontconfig's caches while
+  // FcFini ends them, which fontconfig stops the program for.
+  if (!drawn) return;
   // Pango sorts fonts in a thread of its own, whose last job can hold the
   // font map, and with it cairo's fonts, a moment after the default is let
   // go; cairo's caches may be reset only once no font is alive, so this
@@ -37,6 +44,7 @@ void releaseDrawingLibraries() {
 
 Canvas::Canvas(cairo_t* cr)
     : cr_(cr), layout_(pango_cairo_create_layout(cr)), font_(pango_font_description_new()) {
+  drawn = true;
   // Metrics unhinted, so text is laid out alike on every surface.
   cairo_font_options_t* options = cairo_font_options_create();
   cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);

@@ -36,7 +36,8 @@ struct Font {
 enum class Align { Left, Centre, Right };
 
 // Gives back what the font and drawing libraries keep for the whole run, so
-// a program that ends leaves nothing held (and leak checkers see no leak).
+// a program that ends leaves nothing held (and leak checkers see no leak);
+// nothing when no canvas was made.
 void releaseDrawingLibraries();
 
 class Canvas {
