@@ -308,7 +308,17 @@ TEST(OfferRestore, HostileLogsKeepTheOfferInsideTheStartDirectory) {
        },
        Outcome::LogUnreadable},
       {"a last entry without a name", secondEntryBlank, Outcome::LogUnreadable},
-      {"a prefix at the host's root", logWith("TMir 1.TMF", "/"), Outcome::Loaded},
+      // The same directories below the start directory hold the list.
+      {"an absolute prefix, its directories in the start directory",
+       [&](const std::string& log) {
+         const std::filesystem::path start = std::filesystem::path(log).parent_path();
+         const std::filesystem::path below = start / outside.path.substr(1);
+         std::filesystem::create_directories(below);
+         std::filesystem::copy_file(start / "TMir 1.TMF", below / "TMir 1.TMF");
+         std::filesystem::remove(start / "TMir 1.TMF");
+         logWith("TMir 1.TMF", outside.path + "/")(log);
+       },
+       Outcome::Loaded},
       {"a drive prefix", logWith("TMir 1.TMF", "C:\\"), Outcome::Loaded},
       {"a prefix that climbs", logWith("TMir 1.TMF", "..\\..\\"), Outcome::Loaded},
       {"a name that climbs", logWith("..\\TMir 1.TMF", ""), Outcome::Loaded},
