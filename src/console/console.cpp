@@ -221,7 +221,7 @@ void Console::sendToPrinter(const std::string& bytes) {
   for (;;) {
     const int code = device_.printerSend(bytes);
     if (code == 0) return;
-    if (!printerRetry_ || !printerRetry_(code)) throw Failure(code);
+    if (!printerRetry_ || !printerRetry_(code)) throw PrinterFailure(code);
   }
 }
 
@@ -246,7 +246,7 @@ void Console::printerTab(int column) {
 
 void Console::printerEndJob() {
   const int code = device_.printerEndJob();
-  if (code != 0) throw Failure(code);
+  if (code != 0) throw PrinterFailure(code);
 }
 
 std::string Console::dateText() {

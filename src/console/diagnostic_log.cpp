@@ -177,6 +177,8 @@ std::string_view ownReason(int code) {
   switch (code) {
     case kPathFileAccessError:
       return "it is no regular file (a directory, a FIFO, a device or a link that leads nowhere)";
+    case kOutOfMemory:
+      return "out of memory";
     case kDeviceUnavailable:
       return "it is no regular file to draw the PDF into (a FIFO, a device or a link that "
              "leads nowhere)";

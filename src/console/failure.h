@@ -58,6 +58,12 @@ struct Failure : std::exception {
   std::string finding;
 };
 
+// A failure the printer reported. The printer has told the diagnostic log
+// what it knows of the cause, so the trap that shows the code need not.
+struct PrinterFailure : Failure {
+  explicit PrinterFailure(int failureCode) : Failure(failureCode) {}
+};
+
 // Thrown by a device when its input is gone for good: the script of a test
 // has no keys left, or the terminal hung up. Not a std::exception, so the
 // program's own catch-alls let it through.

@@ -23,7 +23,9 @@ ResultFigures sumUpFigures(const ListRecord& list) {
   float sum = 0;
   for (int i = 1; i <= count; ++i) sum = value(i) + sum;
   // A sum beyond the single range has no number form: it is an overflow.
-  if (std::isinf(sum)) throw Failure(kOverflow);
+  if (std::isinf(sum)) {
+    throw Failure::found(kOverflow, "", "the sum of the list is beyond the largest single");
+  }
   figures.sum = sum;
   // An empty list sums to 0, so the division never meets a count of 0.
   if (sum != 0) figures.average = sum / static_cast<float>(count);

@@ -21,7 +21,13 @@ int beginPdfPrintout(const std::string& target, std::string& keptPath);
 
 // Draws the kept bytes as the PDF at target and removes the kept file; 0, or
 // 68 when the report program is missing, 57 when it could not write the PDF.
+// Either failure is told in the diagnostic log, with what the report program
+// said of it; a missing report program is also said as the run ends.
 int finishPdfPrintout(const std::string& keptPath, const std::string& target);
+
+// The same with the report program at program ("" for none installed).
+int drawPdfPrintout(const std::string& program, const std::string& keptPath,
+                    const std::string& target);
 
 // Removes the kept bytes of a job given up.
 void abandonPdfPrintout(const std::string& keptPath);

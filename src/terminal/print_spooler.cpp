@@ -19,6 +19,7 @@
 #include "console/code_page.h"
 #include "console/diagnostic_log.h"
 #include "console/failure.h"
+#include "console/run_notices.h"
 #include "system/close_on_exec_pipe.h"
 #include "system/interrupted_retry.h"
 #include "system/os_calls.h"
@@ -80,9 +81,36 @@ void tellUnreachable(const std::string& destination, int error) {
   logDiagnostic("print", Failure(kDeviceUnavailable, error, destination));
 }
 
+// The errno openPrinterFile gives for a link that leads nowhere, which no
+// call reports as such.
+constexpr int kLinkToNowhere = -1;
+
+// Tells the diagnostic log why a printer file could not be opened.
+void tellFileUnreachable(const std::string& path, int error) {
+  if (error == kLinkToNowhere) {
+    logDiagnostic("print", Failure::found(kDeviceUnavailable, path,
+                                          "it is a symbolic link that leads nowhere, and no file "
+                                          "is made at its end"));
+  } else {
+    tellUnreachable(path, error);
+  }
+}
+
+// Tells the diagnostic log and, once the run ends, the user that the
+// TALLIMOR_PRINTER setting names no printer: every print fails with 68 and
+// nothing else says why.
+void tellNoSuchPrinter(const std::string& setting) {
+  logDiagnostic("print", Failure::found(kDeviceUnavailable, setting,
+                                        "TALLIMOR_PRINTER names no printer; it takes lp:NAME, "
+                                        "file:PATH or pdf:PATH"));
+  noteForEndOfRun("Tallimor could not print: TALLIMOR_PRINTER=\"" + setting +
+                  "\" names no printer; use lp:NAME, file:PATH or pdf:PATH (error 68).");
+}
+
 // Opens the file: printer for appending. What is there is used as it is, a
 // link followed to it; a missing file is made under its own name only, never
-// at the end of a link that leads nowhere. -1 with errno set on failure.
+// at the end of a link that leads nowhere. -1 with errno set on failure
+// (kLinkToNowhere for such a link).
 int openPrinterFile(const std::string& path) {
   constexpr int kFlags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
   for (;;) {
@@ -93,7 +121,10 @@ int openPrinterFile(const std::string& path) {
     if (fd >= 0 || errno != EEXIST) return fd;
     // Made by someone else meanwhile, or a link to nowhere.
     struct stat info {};
-    if (osCalls().lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return -1;
+    if (osCalls().lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+      errno = kLinkToNowhere;
+      return -1;
+    }
   }
 }
 
@@ -152,6 +183,9 @@ int PrintSpooler::send(std::string_view bytes) {
                                 ? bytes
                                 : std::string_view(utf8FromConsoleText(bytes)));
   if (code != 0) {
+    if (code == kDeviceIoError && writeError_ != 0) {
+      logDiagnostic("print", Failure(code, writeError_, destination_.name));
+    }
     if (lp_ > 0) killLp();
     if (fd_ >= 0) osCalls().close(fd_);
     fd_ = -1;
@@ -186,7 +220,7 @@ int PrintSpooler::beginJob() {
       // without a reader or a device that is not ready fails at once, and a
       // write it does not take in time ends as for lp.
       fd_ = openPrinterFile(destination_.name);
-      if (fd_ < 0) tellUnreachable(destination_.name, errno);
+      if (fd_ < 0) tellFileUnreachable(destination_.name, errno);
       return fd_ >= 0 ? 0 : kDeviceUnavailable;
     case PrinterDestination::Kind::Pdf:
       fd_ = beginPdfPrintout(destination_.name, pdfBytes_);
@@ -195,6 +229,7 @@ int PrintSpooler::beginJob() {
     case PrinterDestination::Kind::Spooler:
       return beginLp();
     case PrinterDestination::Kind::Nowhere:
+      tellNoSuchPrinter(destination_.name);
       break;
   }
   return kDeviceUnavailable;
@@ -229,6 +264,7 @@ int PrintSpooler::beginLp() {
 
 int PrintSpooler::writeAll(std::string_view bytes) {
   SigpipeIgnored sigpipe;
+  writeError_ = 0;
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs_);
   while (!bytes.empty()) {
     const ssize_t written =
@@ -256,6 +292,7 @@ int PrintSpooler::writeAll(std::string_view bytes) {
       const int code = lpStatusCode(status);
       return code != 0 ? code : kDeviceIoError;
     }
+    writeError_ = errno;
     return kDeviceIoError;
   }
   return 0;

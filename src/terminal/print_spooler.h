@@ -15,7 +15,10 @@
 // started, refuses the job or the file cannot be opened, 24 when lp takes no
 // bytes or does not finish in time, 57 when writing fails otherwise. An lp
 // that is not installed is told in the diagnostic log, with the pdf:
-// destination that prints without it.
+// destination that prints without it; so are a file or PDF that cannot be
+// opened or written, with the path and the reason. A setting that names no
+// printer, and a PDF whose report program is not installed, are also said
+// once the run ends.
 #pragma once
 
 #include <sys/types.h>
@@ -83,6 +86,7 @@ class PrintSpooler {
   pid_t lp_ = -1;  // lp while a spooler job is open
   std::function<bool()> stopRequested_;
   std::string pdfBytes_;  // where a pdf: job's bytes are kept while it runs
+  int writeError_ = 0;    // the errno of the write that failed the job, if one did
 };
 
 }  // namespace tallimor

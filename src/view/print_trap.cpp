@@ -4,6 +4,7 @@
 #include "view/print_trap.h"
 
 #include "console/ascii.h"
+#include "console/diagnostic_log.h"
 #include "console/failure.h"
 #include "workspace/input_classifier.h"
 #include "workspace/main_loop.h"
@@ -63,10 +64,15 @@ void runUnderPrintTrap(Console& console, Workspace& ws, const std::function<void
   try {
     work();
   } catch (const PrintWorkStopped&) {
+  } catch (const PrinterFailure& failure) {
+    showPrintError(console, failure.code);
   } catch (const std::exception&) {
     // Every error of the printing work is the PrintTrap's, also one that is
-    // not a printer's (out of memory, say).
-    showPrintError(console, currentFailureCode());
+    // not a printer's (a sum beyond the single range, out of memory); the
+    // screen shows its code, the diagnostic log its cause.
+    const Failure failure = currentFailure();
+    logDiagnostic("printing", failure);
+    showPrintError(console, failure.code);
   }
 }
 

@@ -22,8 +22,12 @@
 #include <vector>
 
 #include "console/failure.h"
+#include "console/run_notices.h"
+#include "support/own_diagnostic_log.h"
 #include "support/scoped_variable.h"
+#include "support/small_disk.h"
 #include "support/temp_dir.h"
+#include "terminal/pdf_printout.h"
 
 namespace tallimor {
 namespace {
@@ -165,6 +169,103 @@ TEST(PrintSpooler, ADestinationThatCannotBeOpenedIsToldInTheDiagnosticLog) {
             std::string::npos)
       << told;
   EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 2) << told;
+}
+
+// Every failure of a file or a PDF is told in the diagnostic log with its
+// real cause; one the user can only mend in the setting is also said as the
+// run ends.
+TEST(PrintSpooler, EveryFailureIsToldWithItsCause) {
+  using Kind = PrinterDestination::Kind;
+  testing::TempDir dir;
+  testing::SmallDisk disk(dir.file("disk"), "64k");
+  TALLIMOR_REQUIRE_MOUNTED(disk);
+  std::filesystem::create_symlink(dir.file("gone.prn"), dir.file("lost.prn"));
+  const std::string full = std::strerror(ENOSPC);
+  const struct {
+    const char* what;
+    PrinterDestination destination;
+    int code;
+    std::string told;         // the log's line, after its time
+    std::string notice = {};  // said as the run ends
+  } cases[] = {
+      {"a file on a full disk",
+       {Kind::File, disk.file("out.prn")},
+       kDeviceIoError,
+       "print \"" + disk.file("out.prn") + "\": " + full + " (failure code 57)"},
+      {"a PDF on a full disk",
+       {Kind::Pdf, disk.file("out.pdf")},
+       kDeviceIoError,
+       "print \"" + disk.file("out.pdf") + "\": " + full + " (failure code 57)"},
+      {"a link that leads nowhere",
+       {Kind::File, dir.file("lost.prn")},
+       kDeviceUnavailable,
+       "print \"" + dir.file("lost.prn") +
+           "\": it is a symbolic link that leads nowhere, and no file is made at its end "
+           "(failure code 68)"},
+      {"a setting that names no printer",
+       {Kind::Nowhere, "LPT1"},
+       kDeviceUnavailable,
+       "print \"LPT1\": TALLIMOR_PRINTER names no printer; it takes lp:NAME, file:PATH or "
+       "pdf:PATH (failure code 68)",
+       "Tallimor could not print: TALLIMOR_PRINTER=\"LPT1\" names no printer; use lp:NAME, "
+       "file:PATH or pdf:PATH (error 68)."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testing::OwnDiagnosticLog log;
+    takeEndOfRunNotices();
+    PrintSpooler printer(c.destination);
+    EXPECT_EQ(printer.send(std::string(200000, 'x')), c.code);
+    const std::string told = log.text();
+    EXPECT_TRUE(told.ends_with(" " + c.told + "\n")) << told;
+    EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+    EXPECT_EQ(takeEndOfRunNotices(),
+              c.notice.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.notice});
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("gone.prn")));
+  EXPECT_EQ(testing::namesIn(disk.path()), std::vector<std::string>{"out.prn"});
+}
+
+// The report program that draws a PDF: missing, it is told and said at the
+// end; failing, what it said of its failure is told.
+TEST(PdfPrintout, AReportProgramMissingOrFailingIsTold) {
+  testing::TempDir dir;
+  const std::string pdf = dir.file("out.pdf");
+  const std::string failing = dir.file("failing-report");
+  std::ofstream(failing)
+      << "#!/bin/sh\necho 'a first line' >&2\n"
+         "echo 'tallimor-report: out.pdf: No space left on device' >&2\nexit 1\n";
+  std::filesystem::permissions(failing, std::filesystem::perms::owner_all);
+  const struct {
+    const char* what;
+    std::string program;
+    int code;
+    std::string told;
+    std::string notice = {};
+  } cases[] = {
+      {"not installed", "", kDeviceUnavailable,
+       "print into a PDF \"tallimor-report\": " + std::string(std::strerror(ENOENT)) +
+           " (failure code 68)",
+       "Tallimor could not print into the PDF \"" + pdf +
+           "\": its report program tallimor-report is not installed beside it (error 68)."},
+      {"failing", failing, kDeviceIoError,
+       "print into a PDF \"" + pdf +
+           "\": the report program said: tallimor-report: out.pdf: No space left on device "
+           "(failure code 57)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const testing::OwnDiagnosticLog log;
+    takeEndOfRunNotices();
+    const std::string kept = dir.file("kept");
+    std::ofstream(kept) << "a line\r\n";
+    EXPECT_EQ(drawPdfPrintout(c.program, kept, pdf), c.code);
+    EXPECT_FALSE(std::filesystem::exists(kept));
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    EXPECT_TRUE(log.text().ends_with(" " + c.told + "\n")) << log.text();
+    EXPECT_EQ(takeEndOfRunNotices(),
+              c.notice.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.notice});
+  }
 }
 
 TEST(PrintSpooler, AFifoIsAPrinterThatNeverMakesTheProgramWait) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/own_diagnostic_log.h"
 #include "view/print_trap.h"
 #include "view_run.h"
 
@@ -177,6 +178,7 @@ TEST(PrintTrap, OtherCodesShowTheirNumberAndLeaveTheMenu) {
   };
   for (const Case& c : {Case{kDeviceUnavailable, false}, Case{kDeviceTimeout, false},
                         Case{kDeviceFault, false}, Case{kDeviceIoError, true}}) {
+    const testing::OwnDiagnosticLog log;
     PrintFailureRun run;
     if (c.atTheEnd) {
       run.device.printerEndJobFailure = c.code;
@@ -197,10 +199,13 @@ TEST(PrintTrap, OtherCodesShowTheirNumberAndLeaveTheMenu) {
     EXPECT_EQ(run.device.keysLeft(), 0U) << c.code;
     EXPECT_TRUE(run.device.printerJobs.empty()) << c.code;
     EXPECT_EQ(run.device.printerJob, "") << c.code;
+    // The printer tells the log what it knows of its own failures.
+    EXPECT_EQ(log.text(), "") << c.code;
   }
 }
 
 TEST(PrintTrap, AnErrorThatIsNoPrintersIsTheTrapsToo) {
+  const testing::OwnDiagnosticLog log;
   ViewRun run({12.5F});
   run.device.key('x');
   ASSERT_TRUE(run.run([](Console& console, Workspace& ws) {
@@ -209,6 +214,7 @@ TEST(PrintTrap, AnErrorThatIsNoPrintersIsTheTrapsToo) {
   EXPECT_EQ(run.row(3), " Print Error .");
   EXPECT_EQ(run.row(4), " Error number : 7");
   EXPECT_EQ(run.ws.trapInForce, Trap::PrintTrap);
+  EXPECT_TRUE(log.text().ends_with(" printing: out of memory (failure code 7)\n")) << log.text();
 }
 
 // A sum-up that leaves the single range, in the preview or in the print job,
@@ -231,6 +237,7 @@ TEST(PrintTrap, ASumBeyondTheSingleRangeShowsOverflow) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
+    const testing::OwnDiagnosticLog log;
     ViewRun run({big, big});
     if (c.held) {
       run.ws.resultValid = 1;
@@ -248,6 +255,9 @@ TEST(PrintTrap, ASumBeyondTheSingleRangeShowsOverflow) {
     EXPECT_EQ(run.ws.resultValid, c.held ? 1 : 0);
     EXPECT_EQ(run.ws.resultSum, c.held ? big : 0);
     EXPECT_EQ(run.ws.trapInForce, Trap::PrintTrap);
+    EXPECT_TRUE(log.text().ends_with(
+        " printing: the sum of the list is beyond the largest single (failure code 6)\n"))
+        << log.text();
   }
 }
 
