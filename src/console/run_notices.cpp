@@ -7,9 +7,11 @@
 namespace tallimor {
 namespace {
 
+// Never destroyed: the lines are said by a handler that runs as the process
+// exits, after the static objects made since it was registered are gone.
 std::vector<std::string>& notices() {
-  static std::vector<std::string> kept;
-  return kept;
+  static auto* kept = new std::vector<std::string>;
+  return *kept;
 }
 
 }  // namespace

@@ -10,10 +10,14 @@
 #include <cstring>
 #include <utility>
 
+#include "console/diagnostic_log.h"
+#include "console/failure.h"
+#include "console/run_notices.h"
 #include "journal/journal_files.h"
 #include "journal/journal_handover.h"
 #include "journal/journal_slots.h"
 #include "journal/list_changes.h"
+#include "system/file_replacement.h"
 #include "system/os_calls.h"
 #include "system/whole_write.h"
 
@@ -28,15 +32,31 @@ constexpr int kClaimRetries = 3;
 // Fills the file with zeros, so later commits overwrite blocks the file
 // already has and a flush has only the data to write. The zeros go a page
 // at a time: the system then keeps the file in pages of that size, and a
-// commit of a few bytes makes one page to write, not a large piece.
-bool preallocate(int fd) {
+// commit of a few bytes makes one page to write, not a large piece. 0, or
+// the errno of the call that failed (a full disk).
+int preallocate(int fd) {
   constexpr std::size_t kPage = 4096;
   static_assert(kJournalBytes % kPage == 0);
   const std::vector<unsigned char> zeros(kPage);
   for (std::size_t at = 0; at < kJournalBytes; at += kPage) {
-    if (writeAll(fd, zeros.data(), kPage, static_cast<off_t>(at)) != 0) return false;
+    if (const int error = writeAll(fd, zeros.data(), kPage, static_cast<off_t>(at)); error != 0) {
+      return error;
+    }
   }
-  return osCalls().fdatasync(fd) == 0;
+  return osCalls().fdatasync(fd) == 0 ? 0 : errno;
+}
+
+// Tells the diagnostic log and, as the run ends, the user that the run goes
+// on without its journal: the screens show nothing of it, and a power loss
+// would cost the list. error 0: every journal name was taken.
+void tellUnprotected(const std::string& directory, int error) {
+  const std::string reason =
+      error != 0 ? std::string(std::strerror(error)) : "every journal name there is taken";
+  Failure failure(0, error, directory);
+  if (error == 0) failure.finding = reason;
+  logDiagnostic("list journal: this run goes on without power-loss protection", failure);
+  noteForEndOfRun("Tallimor could not keep its list journal in \"" + directory + "\" (" + reason +
+                  "): this run's list had no protection against a power loss.");
 }
 
 }  // namespace
@@ -63,10 +83,12 @@ ListJournal& ListJournal::operator=(ListJournal&& other) noexcept {
   committed_ = std::move(other.committed_);
   writtenOnce_ = other.writtenOnce_;
   prepared_ = other.prepared_;
+  preparationError_ = other.preparationError_;
   return *this;
 }
 
-ListJournal ListJournal::claim(const std::string& directory) {
+ListJournal ListJournal::claim(const std::string& directory, int* failedWith) {
+  int failure = 0;
   for (int k = 1, retries = 0; k <= kJournalNames; ++k) {
     const std::string path = journalPath(directory, k);
     // Made new here, or there already (a journal left behind or in use).
@@ -78,6 +100,7 @@ ListJournal ListJournal::claim(const std::string& directory) {
     }
     if (fd < 0) {
       // A directory that takes no new file takes no journal under any name.
+      failure = errno;
       if (errno == EACCES || errno == EROFS || errno == ENOENT || errno == ENOSPC) break;
       continue;
     }
@@ -86,6 +109,7 @@ ListJournal ListJournal::claim(const std::string& directory) {
     if (lock == JournalLock::Unsupported) {
       if (made) osCalls().unlink(path.c_str());
       osCalls().close(fd);
+      failure = ENOLCK;
       break;
     }
     if (lock == JournalLock::Moved && ++retries <= kClaimRetries) --k;
@@ -97,6 +121,7 @@ ListJournal ListJournal::claim(const std::string& directory) {
     }
     return ListJournal(fd, path, info.st_dev, info.st_ino);
   }
+  if (failedWith != nullptr) *failedWith = failure;
   return {};
 }
 
@@ -130,7 +155,9 @@ void ListJournal::commit(const ListRecord& list, std::string_view fileName,
   // The file gets its blocks and its name reaches the disk with the first
   // commit, so a claim costs the start of the program no flush.
   if (!prepared_) {
-    if (!preallocate(fd_) || !syncDirectoryOf(path_)) return;
+    preparationError_ = preallocate(fd_);
+    if (preparationError_ == 0) preparationError_ = flushDirectory(directoryOf(path_));
+    if (preparationError_ != 0) return;
     prepared_ = true;
   }
   const std::size_t names =
@@ -193,12 +220,22 @@ void RunJournal::commit(const Workspace& ws) {
     // journal is claimed once: after a clean end or a failed claim none
     // comes back.
     if (plannedDirectory_.empty() || ws.dataCount <= 0) return;
-    journal_ = ListJournal::claim(plannedDirectory_);
-    plannedDirectory_.clear();
-    if (!journal_.active()) return;
+    int failure = 0;
+    journal_ = ListJournal::claim(plannedDirectory_, &failure);
+    const std::string directory = std::exchange(plannedDirectory_, {});
+    if (!journal_.active()) {
+      tellUnprotected(directory, failure);
+      return;
+    }
     handJournalToSupervisor(journal_.descriptor(), journal_.path());
   }
   journal_.commit(ws.listRecord(), ws.fileName, ws.filePath);
+  // A journal that could not get its blocks is tried again at the next
+  // commit; the user hears of it once.
+  if (journal_.preparationError() != 0 && !toldUnprotected_) {
+    toldUnprotected_ = true;
+    tellUnprotected(directoryOf(journal_.path()), journal_.preparationError());
+  }
 }
 
 }  // namespace tallimor

@@ -47,8 +47,10 @@ class ListJournal {
 
   // Takes the first journal name in the directory that no running program
   // holds and that no journal left behind still uses. Inactive when none
-  // can be made (a read-only directory, or a file system without locks).
-  static ListJournal claim(const std::string& directory);
+  // can be made (a read-only directory, or a file system without locks);
+  // failedWith then receives why: an errno (ENOLCK for no locks), or 0 when
+  // every name was taken.
+  static ListJournal claim(const std::string& directory, int* failedWith = nullptr);
 
   // Takes over a journal that another process of this run claimed, from
   // its open descriptor (which shares that process's lock) and its path.
@@ -58,6 +60,9 @@ class ListJournal {
   int descriptor() const { return fd_; }
   // Whether a commit has reached the disk yet.
   bool written() const { return writtenOnce_; }
+  // Why the file could not get its blocks at the last commit (a full
+  // disk), as an errno; 0 when it has them or has not tried yet.
+  int preparationError() const { return preparationError_; }
   const std::string& path() const { return path_; }
 
   // Writes what changed since the last commit (the list, the name of the
@@ -97,13 +102,17 @@ class ListJournal {
   bool writtenOnce_ = false;
   // Whether the file has its blocks (zeros at first) and its name is flushed.
   bool prepared_ = false;
+  int preparationError_ = 0;
 };
 
 // The journal of this run of the program: named with its directory at the
 // start, claimed (and handed to the supervisor) at the first commit of a
 // list that holds a value, committed before each frame, and ended by
 // whoever ends the run (a clean end removes it, the crash handling removes
-// or leaves it).
+// or leaves it). A journal that cannot be claimed, or cannot get its blocks
+// on a full disk, is told once in the diagnostic log and as the run ends:
+// the screens stay as they are, and nothing else would say that the list
+// has no protection against a power loss.
 class RunJournal {
  public:
   RunJournal() = default;
@@ -117,6 +126,8 @@ class RunJournal {
   // Where the journal is to be claimed; empty once it has been tried.
   std::string plannedDirectory_;
   ListJournal journal_;
+  // Whether the user was told that the journal could not get its blocks.
+  bool toldUnprotected_ = false;
 };
 
 }  // namespace tallimor

@@ -4,6 +4,8 @@
 // and loads it back, value for value.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -249,17 +251,6 @@ TEST_F(PowerLossE2eTest, AListSavedJustBeforeLeavesNoSecondCopy) {
   EXPECT_NE(names.find("MARKS.tmf"), std::string::npos) << "the saved file stays: " << names;
 }
 
-// The pane's text with rows the terminal wrapped joined again, so a long
-// line reads as one.
-std::string unwrapped(const std::vector<std::string>& rows) {
-  std::string text;
-  for (const std::string& row : rows) {
-    text += row;
-    if (row.size() < 80) text += '\n';
-  }
-  return text;
-}
-
 // Whether the process runs still: it exists and is no zombie waiting for a
 // parent (an orphan's new parent may take its time to reap it).
 bool running(pid_t pid) {
@@ -334,6 +325,41 @@ TEST_F(CrashRecoveryE2eTest, AJournalThatCannotBeReadIsNamedOnceThoughTheProgram
   const std::size_t first = text.find(line);
   EXPECT_NE(first, std::string::npos) << text;
   EXPECT_EQ(text.find(line, first + 1), std::string::npos) << "named once: " << text;
+}
+
+// On a disk too full for the journal the run goes on as ever; once it has
+// ended, one line names the directory and the reason.
+TEST_F(CrashRecoveryE2eTest, ARunWithoutItsJournalIsSaidOnceTheProgramEnds) {
+  if (geteuid() != 0) GTEST_SKIP() << "mounting a small tmpfs needs root";
+  const std::string disk = terminal->directory() + "/disk";
+  std::filesystem::create_directory(disk);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "no tmpfs here";
+  {
+    std::ofstream filler(disk + "/filler");
+    const std::string block(4096, 'f');
+    while (filler << block && filler.flush()) {
+    }
+  }
+  startProgram("cd disk && ");
+  ASSERT_NO_FATAL_FAILURE(reachMainScreen());
+  enterLine("7");
+  enterLine("8");
+  ASSERT_TRUE(terminal->waitForRow(6, " 2  :  8"));
+  enterLine("file");
+  ASSERT_TRUE(terminal->waitForText(" 7. Exit The Program"));
+  terminal->type("7");
+  ASSERT_TRUE(terminal->waitForText(" Save it now? Y/N/C(cancel)"));
+  terminal->type("n");
+  const bool ended = terminal->waitForText(kEndedMark + " status 0, settings kept yes", 20000);
+  const std::string text = unwrapped(terminal->rows());
+  umount2(disk.c_str(), MNT_DETACH);
+  ASSERT_TRUE(ended) << text;
+  const std::string line = "Tallimor could not keep its list journal in \"" + disk +
+                           "\" (No space left on device): this run's list had no protection "
+                           "against a power loss.";
+  const std::size_t said = text.find(line);
+  EXPECT_NE(said, std::string::npos) << text;
+  EXPECT_EQ(text.find(line, said + 1), std::string::npos) << "said once: " << text;
 }
 
 TEST_F(CrashRecoveryE2eTest,

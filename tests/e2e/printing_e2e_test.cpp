@@ -137,6 +137,44 @@ TEST_F(PrintingE2eTest, WithoutLpThePrinterIsUnavailable) {
   ASSERT_TRUE(terminal->waitForRow(2, kMainTitleRow));
 }
 
+// A setting that names no printer fails each print with 68 alone on the
+// screen; once the program has ended, one line says why.
+TEST_F(PrintingE2eTest, ASettingThatNamesNoPrinterIsSaidOnceTheProgramEnds) {
+  terminal->setTimeScale("0.25");
+  startProgram("TALLIMOR_PRINTER=LPT1 ");
+  ASSERT_NO_FATAL_FAILURE(reachMainScreen());
+  enterLine("7");
+  ASSERT_NO_FATAL_FAILURE(openPrintingMenu(*terminal));
+  ASSERT_NO_FATAL_FAILURE(setOptionsAndPrint(*terminal, {"n", "n", "n", "1", "n"}, "y"));
+  ASSERT_TRUE(terminal->waitForText(" Error number : 68"));
+  terminal->type("k");
+  ASSERT_TRUE(terminal->waitForRow(2, kMainTitleRow));
+  // A second print fails the same way; the line is said once all the same.
+  ASSERT_NO_FATAL_FAILURE(openPrintingMenu(*terminal));
+  terminal->type("sp");
+  terminal->press({"Enter"});
+  ASSERT_NO_FATAL_FAILURE(answer(*terminal, {{" Start to print? Y/N", "y"}}));
+  ASSERT_TRUE(terminal->waitForText(
+      " Please give the enough papers and then press any keys to continue ."));
+  terminal->type("k");
+  ASSERT_TRUE(terminal->waitForText(" Error number : 68"));
+  terminal->type("k");
+  ASSERT_TRUE(terminal->waitForRow(2, kMainTitleRow));
+  enterLine("file");
+  ASSERT_TRUE(terminal->waitForText(" 7. Exit The Program"));
+  terminal->type("7");
+  ASSERT_TRUE(terminal->waitForText(" Save it now? Y/N/C(cancel)"));
+  terminal->type("n");
+  ASSERT_TRUE(terminal->waitForText(kEndedMark + " status 0, settings kept yes", 20000));
+  const std::string text = unwrapped(terminal->rows());
+  const std::string line =
+      "Tallimor could not print: TALLIMOR_PRINTER=\"LPT1\" names no printer; use lp:NAME, "
+      "file:PATH or pdf:PATH (error 68).";
+  const std::size_t said = text.find(line);
+  EXPECT_NE(said, std::string::npos) << text;
+  EXPECT_EQ(text.find(line, said + 1), std::string::npos) << "said once: " << text;
+}
+
 // True once the file is in the directory and not empty, polled until the
 // deadline.
 bool fileThere(const std::string& path, std::chrono::steady_clock::time_point deadline) {

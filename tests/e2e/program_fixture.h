@@ -47,6 +47,17 @@ inline bool isShade(int index, Shade shade) {
   return false;
 }
 
+// The pane's text with rows the terminal wrapped joined again, so a long
+// line reads as one.
+inline std::string unwrapped(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const std::string& row : rows) {
+    text += row;
+    if (row.size() < 80) text += '\n';
+  }
+  return text;
+}
+
 class ProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -60,7 +71,8 @@ class ProgramTest : public ::testing::Test {
   // terminal settings, and after the program's end reports its exit status
   // and whether the settings came back unchanged. Ctrl-C and Ctrl-\ reach
   // the program with their default actions: the script only catches them.
-  void startProgram() {
+  // The shell runs `before` first (a cd, variables for the program).
+  void startProgram(const std::string& before = "") {
     terminal->writeFile("run.sh",
                         "trap : INT QUIT\n"
                         "echo '" +
@@ -75,7 +87,7 @@ class ProgramTest : public ::testing::Test {
                             kEndedMark +
                             " status $status, settings kept $kept\"\n"
                             "exec sleep 600\n");
-    terminal->start("sh ./run.sh '" + kProgram + "'");
+    terminal->start(before + "sh '" + terminal->directory() + "/run.sh' '" + kProgram + "'");
   }
 
   // Starts an interactive shell, with the prompt "PROMPT$ ", in the pane.
