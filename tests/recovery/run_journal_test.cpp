@@ -2,8 +2,6 @@
 // or a disk too full for its blocks leaves the run without power-loss
 // protection, which the screens never show, so it is told once in the
 // diagnostic log and as the run ends.
-#include "journal/list_journal.h"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "console/run_notices.h"
+#include "journal/list_journal.h"
 #include "support/os_calls_guard.h"
 #include "support/own_diagnostic_log.h"
 #include "support/small_disk.h"
