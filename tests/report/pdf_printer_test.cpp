@@ -169,6 +169,31 @@ TEST(PdfPrinter, ThePdfReadsAsTheFilePrinterLineForLineInEveryLayout) {
   }
 }
 
+// The print job writes a name's letters beyond ASCII as the code page's
+// bytes; the file printer and the PDF show the same letters, the file in UTF-8.
+TEST(PdfPrinter, ANameBeyondAsciiPrintsAsTheSameLettersToAFileAndAPdf) {
+  testing::TempDir dir;
+  ViewRun run;
+  run.ws.fileName = "KLASSE \x9A.TMF";
+  run.ws.DataList[1] = 12.5F;
+  run.ws.dataCount = 1;
+  run.setOptions("n", "y", "n", "1", "n");
+  run.device.line("").type("kkkkkkkk");
+  ASSERT_TRUE(run.run([](Console& c, Workspace& w) { printJob(c, w); }));
+  const std::string printout = run.printout();
+  ASSERT_NE(printout.find("  File : KLASSE \x9A.TMF\r\n"), std::string::npos) << printout;
+  const std::string file = dir.file("printout.prn");
+  const std::string pdf = dir.file("printout.pdf");
+  ASSERT_EQ(printTo("file:" + file, printout), 0);
+  ASSERT_EQ(printTo("pdf:" + pdf, printout), 0);
+  const std::vector<std::string> printed = linesOf(fileText(file));
+  EXPECT_EQ(printed, (std::vector<std::string>{"", "", "  File : KLASSE \u00DC.TMF",
+                                               "                                 < Data List >", "",
+                                               " 12.5"}));
+  const std::string drawn = commandOutput("pdftotext '" + pdf + "' - 2>/dev/null");
+  EXPECT_NE(drawn.find("File : KLASSE \u00DC.TMF"), std::string::npos) << drawn;
+}
+
 TEST(PdfPrinter, APdfThatCannotBeMadeFailsAndKeepsTheOldOne) {
   testing::TempDir dir;
   EXPECT_EQ(printTo("pdf:" + dir.file("none/out.pdf"), "a line\r\n"), kDeviceUnavailable);
