@@ -336,6 +336,41 @@ TEST(CrashHandling, ADamagedEmergencyLogIsToldWithWhatItsCountWas) {
       << log.text();
 }
 
+// A log that does not hold the entries its count says fails the log step
+// at once: the list is saved and named, the log is left as it was (never
+// grown to where the count points), and the diagnostic log says why.
+TEST(CrashHandling, ALogShorterThanItsCountFailsTheLogStepUntouched) {
+  const struct {
+    int entries;  // entries written before the count is changed
+    float count;
+    std::string why;
+  } cases[] = {
+      {1, 16777214.0F, "its entry count, 16777214, needs 1342177102 bytes, and it holds 62"},
+      {2, 7.0F, "its entry count, 7, needs 542 bytes, and it holds 142"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const testing::OwnDiagnosticLog log;
+    RecoveryRun run;
+    for (int k = 1; k <= c.entries; ++k) {
+      appendLogEntry(run.path("irgent.log"), {"12-23-2026", "14:05:09", "TMir 9.TMF", ""});
+    }
+    RandomAccessFile damaged(run.path("irgent.log"), kEmergencyLogRecordLength,
+                             RecordAccess::Write);
+    damaged.writeSingle(1, c.count);
+    damaged.close();
+    const testing::Bytes before = fileBytes(run.path("irgent.log"));
+    run.failOnEdit(kDeviceIoError);
+    run.typeValuesThenEdit({"5"});
+    run.device.key('x');
+    ASSERT_TRUE(run.start().has_value());
+    EXPECT_EQ(run.row(22), " Your file was saved as TMir 1.TMF Please try it in manual.");
+    EXPECT_EQ(run.storedList("TMir 1.TMF").dataCount, 1);
+    EXPECT_EQ(fileBytes(run.path("irgent.log")), before);
+    EXPECT_NE(log.text().find(c.why + " (failure code 63)\n"), std::string::npos) << log.text();
+  }
+}
+
 TEST(CrashHandling, ACrashBeforeNewSavesAnEmptyListWithoutHeader) {
   RecoveryRun run;
   saveAfterCrash(run.console, run.ws, kDeviceIoError);
