@@ -316,24 +316,34 @@ TEST(CrashHandling, EachFailedStepIsToldInTheDiagnosticLogOnAFullDisk) {
   }
 }
 
-// A log whose count no entry can follow fails the log step: the log says what
-// the count was.
-TEST(CrashHandling, ADamagedEmergencyLogIsToldWithWhatItsCountWas) {
-  const testing::OwnDiagnosticLog log;
-  RecoveryRun run;
-  RandomAccessFile damaged(run.path("irgent.log"), kEmergencyLogRecordLength, RecordAccess::Write);
-  damaged.writeSingle(1, 2.5F);
-  damaged.close();
-  run.failOnEdit(kDeviceIoError);
-  run.typeValuesThenEdit({"5"});
-  run.device.key('x');
-  ASSERT_TRUE(run.start().has_value());
-  EXPECT_EQ(run.row(22), " Your file was saved as TMir 1.TMF Please try it in manual.");
-  EXPECT_NE(log.text().find(" emergency log entry for \"TMir 1.TMF\" \"" + run.path("irgent.log") +
-                            "\": its entry count, 2.5, is no whole number from 0 up to 16777215 "
-                            "(failure code 63)\n"),
-            std::string::npos)
-      << log.text();
+// A log whose count no entry can follow, or that does not hold the entries
+// its count says, fails the log step: the log says what the count was.
+TEST(CrashHandling, ADamagedOrOversizedEmergencyLogIsToldWithWhatItsCountWas) {
+  const struct {
+    float count;
+    std::string told;
+  } cases[] = {
+      {2.5F, "its entry count, 2.5, is no whole number from 0 up to 16777215"},
+      {16777214.0F, "its entry count, 16777214, needs 1342177102 bytes, and it holds 4"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    const testing::OwnDiagnosticLog log;
+    RecoveryRun run;
+    RandomAccessFile damaged(run.path("irgent.log"), kEmergencyLogRecordLength,
+                             RecordAccess::Write);
+    damaged.writeSingle(1, c.count);
+    damaged.close();
+    run.failOnEdit(kDeviceIoError);
+    run.typeValuesThenEdit({"5"});
+    run.device.key('x');
+    ASSERT_TRUE(run.start().has_value());
+    EXPECT_EQ(run.row(22), " Your file was saved as TMir 1.TMF Please try it in manual.");
+    EXPECT_NE(log.text().find(" emergency log entry for \"TMir 1.TMF\" \"" +
+                              run.path("irgent.log") + "\": " + c.told + " (failure code 63)\n"),
+              std::string::npos)
+        << log.text();
+  }
 }
 
 // A log that does not hold the entries its count says fails the log step
