@@ -174,7 +174,7 @@ int crashWithTerminal(const ShellSetup& setup, Workspace& ws, int code, ListJour
 }
 
 // How a run of the program ended, when it did not end through ProgramEnd.
-enum class Ending { Ended, WithoutTerminal, TrapFailed };
+enum class RunEnd { Ended, WithoutTerminal, TrapFailed };
 
 int runOnTerminal(const ShellSetup& setup, Workspace& ws, RunJournal& run) {
   ListJournal& journal = run.journal();
@@ -182,7 +182,7 @@ int runOnTerminal(const ShellSetup& setup, Workspace& ws, RunJournal& run) {
   int code = 0;
   std::string message;
   std::string restartWith;
-  Ending ending = Ending::Ended;
+  RunEnd ending = RunEnd::Ended;
   {
     TerminalDevice terminal;
     Console console(terminal, setup);
@@ -202,10 +202,10 @@ int runOnTerminal(const ShellSetup& setup, Workspace& ws, RunJournal& run) {
       if (status == 0) journal.remove();
       restartWith = end.restartWith;
     } catch (const InputExhausted&) {
-      ending = Ending::WithoutTerminal;
+      ending = RunEnd::WithoutTerminal;
     } catch (const std::exception&) {
       // A failure inside a trap's own handling: no trap is left to take it.
-      ending = Ending::TrapFailed;
+      ending = RunEnd::TrapFailed;
       const Failure failure = currentFailure();
       code = failure.code;
       logDiagnostic("trap", failure);
@@ -213,12 +213,12 @@ int runOnTerminal(const ShellSetup& setup, Workspace& ws, RunJournal& run) {
     terminal.shutdown();
   }
   switch (ending) {
-    case Ending::Ended:
+    case RunEnd::Ended:
       say(message);
       return restartWith.empty() ? status : restartOrStop(restartWith, crashFailure);
-    case Ending::WithoutTerminal:
+    case RunEnd::WithoutTerminal:
       return isSupervised() ? kExitWithoutTerminal : saveWithoutTerminal(setup, ws, journal);
-    case Ending::TrapFailed:
+    case RunEnd::TrapFailed:
       say("Tallimor met failure code " + std::to_string(code) +
           " while handling an earlier failure; the crash handling saves the list.");
       if (!isSupervised()) return crashWithTerminal(setup, ws, code, journal);

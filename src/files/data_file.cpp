@@ -128,8 +128,6 @@ void writeInPlace(const std::string& target, std::string_view bytes) {
   closeFile(fd);
 }
 
-namespace {}  // namespace
-
 void writeDataFile(RandomAccessFile& file, const ListRecord& list) { writeRecords(file, list); }
 
 void readDataFile(RandomAccessFile& file, ListRecord& list) {
