@@ -60,5 +60,40 @@ TEST_F(FileRoundTripE2eTest, SaveNewAndOpenBringTheListBack) {
   EXPECT_EQ(rows[2].substr(65), "MARKS.tmf");
 }
 
+// A name with a letter of the screen's code page: saved in capitals, and
+// opened again when typed in small letters.
+TEST_F(FileRoundTripE2eTest, ANameWithAnAccentedLetterIsFoundWithoutRegardToCase) {
+  terminal->setTimeScale("0.25");
+  startProgram();
+  ASSERT_NO_FATAL_FAILURE(reachMainScreen());
+  enterLine("7.5");
+  ASSERT_TRUE(terminal->waitForRow(5, " 1  :  7.5"));
+  ASSERT_NO_FATAL_FAILURE(saveInStartDirectory("KLASSE \xC3\x9C"));  // Ü
+  EXPECT_TRUE(std::filesystem::exists(std::filesystem::path(terminal->directory()) /
+                                      "KLASSE \xC3\x9C.tmf"));
+
+  enterLine("file");
+  ASSERT_TRUE(terminal->waitForText(" 7. Exit The Program"));
+  terminal->type("1");
+  ASSERT_TRUE(terminal->waitForText(" Save it now? Y/N/C(cancel)"));
+  terminal->type("n");
+  ASSERT_TRUE(terminal->waitForRow(3,
+                                   " Tallimor: the marks of a class, kept, summed up and printed  "
+                                   "|| No name"));
+
+  enterLine("file");
+  ASSERT_TRUE(terminal->waitForText(" 7. Exit The Program"));
+  terminal->type("2");
+  ASSERT_TRUE(terminal->waitForText(" Save it now? Y/N/C(cancel)"));
+  terminal->type("n");
+  ASSERT_TRUE(terminal->waitForText(" File Path: ?"));
+  enterLine("");
+  ASSERT_TRUE(terminal->waitForText(" File name: ?"));
+  enterLine("klasse \xC3\xBC");  // ü
+  ASSERT_TRUE(terminal->waitForText(" Loading ready ."));
+  ASSERT_TRUE(terminal->waitForRow(5, " 1  :  7.5"));
+  EXPECT_EQ(terminal->rows()[2].substr(65), "KLASSE \xC3\x9C.tmf");
+}
+
 }  // namespace
 }  // namespace tallimor::e2e
