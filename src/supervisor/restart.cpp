@@ -11,6 +11,7 @@
 
 #include "system/file_replacement.h"
 #include "system/os_calls.h"
+#include "system/process_calls.h"
 
 namespace tallimor {
 namespace {
@@ -91,9 +92,7 @@ std::string restartExecutable(const ShellSetup& setup) {
 void restartAfresh(const std::string& executable, const FailedStarts& record) {
   const std::string value = std::to_string(record.count) + " " + std::to_string(record.code);
   if (setenv(kFailedStartsVariable, value.c_str(), 1) != 0) return;
-  std::string argument = executable;
-  char* const argv[] = {argument.data(), nullptr};
-  execv(executable.c_str(), argv);
+  replaceProcess(executable);
   unsetenv(kFailedStartsVariable);
 }
 

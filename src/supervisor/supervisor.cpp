@@ -2,7 +2,6 @@
 #include "supervisor/supervisor.h"
 
 #include <signal.h>
-#include <sys/mman.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -20,8 +19,10 @@
 #include "journal/journal_handover.h"
 #include "supervisor/published_list.h"
 #include "system/fatal_signals.h"
+#include "system/process_calls.h"
 #include "system/process_ties.h"
 #include "system/process_wait.h"
+#include "system/signal_actions.h"
 
 namespace tallimor {
 namespace {
@@ -65,7 +66,7 @@ constexpr auto kStopGrace = std::chrono::seconds(5);
 void passOn(int signal) {
   const int saved = errno;
   stopSignal = signal;
-  if (programPid > 0) kill(programPid, signal);
+  if (programPid > 0) signalProcess(programPid, signal);
   wakeUp(wakeWriteEnd);
   errno = saved;
 }
@@ -78,25 +79,17 @@ void childChanged(int) { wakeUp(wakeWriteEnd); }
 void startWakeUps() {
   if (wakePipe.readEnd >= 0 || !wakePipe.open()) return;
   wakeWriteEnd = wakePipe.writeEnd;
-  struct sigaction action {};
-  action.sa_handler = childChanged;
-  action.sa_flags = SA_RESTART;  // the crash handling's own calls go on
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGCHLD, &action, nullptr);
+  // SA_RESTART: the crash handling's own calls go on.
+  handleSignal(SIGCHLD, childChanged, SA_RESTART);
 }
 
 // Puts SIGCHLD back and closes the pipe once the waiting is over, with the
 // signals that write into it held, so none writes into a closed end.
 void stopWakeUps() {
-  sigset_t held;
-  sigset_t before;
-  sigemptyset(&held);
-  for (int signal : {SIGHUP, SIGTERM, SIGCHLD}) sigaddset(&held, signal);
-  sigprocmask(SIG_BLOCK, &held, &before);
-  signal(SIGCHLD, SIG_DFL);
+  const HeldSignals held({SIGHUP, SIGTERM, SIGCHLD});
+  defaultSignal(SIGCHLD);
   wakeWriteEnd = -1;
   wakePipe.close();
-  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 // How long a wait may block, in milliseconds, to wake at the deadline (-1
@@ -160,7 +153,7 @@ void endSupervisorFatally(int) {
 void passOnFatal(int signal, siginfo_t* info, void*) {
   if (sentFromOutside(info) && programPid > 0) {
     const int saved = errno;
-    kill(programPid, signal);
+    signalProcess(programPid, signal);
     errno = saved;
     return;
   }
@@ -170,33 +163,21 @@ void passOnFatal(int signal, siginfo_t* info, void*) {
 }  // namespace
 
 void installSupervisorSignals() {
-  struct sigaction action {};
-  action.sa_handler = passOn;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGHUP, &action, nullptr);
-  sigaction(SIGTERM, &action, nullptr);
-  struct sigaction fatal {};
-  fatal.sa_sigaction = passOnFatal;
-  fatal.sa_flags = SA_SIGINFO;
-  sigemptyset(&fatal.sa_mask);
-  for (int signal : kFatalSignals) sigaction(signal, &fatal, nullptr);
+  handleSignal(SIGHUP, passOn);
+  handleSignal(SIGTERM, passOn);
+  for (int signal : kFatalSignals) handleSignalWithInfo(signal, passOnFatal);
   // Also after the terminal device's own handlers have put the terminal
   // right, in the crash handling with the terminal.
   setFatalEnding(endSupervisorFatally);
-  signal(SIGINT, SIG_IGN);
-  signal(SIGQUIT, SIG_IGN);
-  signal(SIGPIPE, SIG_IGN);
+  ignoreSignal(SIGINT);
+  ignoreSignal(SIGQUIT);
+  ignoreSignal(SIGPIPE);
   // Ctrl-Z reaches both processes. The supervisor must not stop before the
   // program has given the terminal back, or the shell would show its prompt
   // under the program's screen: it catches the signal and stops only once
   // it sees the program stopped (waitForProgram).
-  sigaction(SIGTSTP, nullptr, &programSuspend);
-  if (programSuspend.sa_handler != SIG_IGN) {
-    struct sigaction suspend {};
-    suspend.sa_handler = [](int) {};
-    sigemptyset(&suspend.sa_mask);
-    sigaction(SIGTSTP, &suspend, nullptr);
-  }
+  programSuspend = signalAction(SIGTSTP);
+  if (programSuspend.sa_handler != SIG_IGN) handleSignal(SIGTSTP, [](int) {});
 }
 
 namespace {
@@ -204,10 +185,10 @@ namespace {
 // The program starts with the signal actions it would have had without a
 // supervisor; the terminal device installs its own.
 void restoreProgramSignals() {
-  for (int signal : {SIGHUP, SIGTERM, SIGPIPE}) ::signal(signal, SIG_DFL);
-  for (int signal : kFatalSignals) ::signal(signal, SIG_DFL);
+  for (int signal : {SIGHUP, SIGTERM, SIGPIPE}) defaultSignal(signal);
+  for (int signal : kFatalSignals) defaultSignal(signal);
   setFatalEnding(nullptr);
-  sigaction(SIGTSTP, &programSuspend, nullptr);
+  restoreSignalAction(SIGTSTP, programSuspend);
 }
 
 // The list as the program last showed it, in a Workspace of the
@@ -229,7 +210,7 @@ void awaitOrphans() {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
   for (;;) {
     int status = 0;
-    const pid_t got = waitpid(-1, &status, WNOHANG);
+    const pid_t got = childChange(-1, status);
     if (got < 0 && errno == ECHILD) return;
     if (got > 0) continue;
     if (std::chrono::steady_clock::now() >= deadline) return;
@@ -285,9 +266,9 @@ int waitForProgram(pid_t child, std::chrono::milliseconds grace,
   bool killed = false;
   int status = 0;
   for (;;) {
-    const pid_t got = waitpid(child, &status, WUNTRACED | WNOHANG);
+    const pid_t got = childChange(child, status, true);
     if (got == child && WIFSTOPPED(status)) {
-      kill(getpid(), SIGSTOP);
+      stopThisProcess();
       continue;
     }
     if (got == child) break;
@@ -298,7 +279,7 @@ int waitForProgram(pid_t child, std::chrono::milliseconds grace,
     if (stopSignal != 0 && !killed) {
       if (!deadline) deadline = std::chrono::steady_clock::now() + grace;
       if (std::chrono::steady_clock::now() >= *deadline) {
-        kill(child, SIGKILL);
+        signalProcess(child, SIGKILL);
         killed = true;
         continue;
       }
@@ -353,19 +334,18 @@ AfterProgram afterProgram(int waitStatus, bool listSaved, bool stopRequested) {
 
 Workspace& startSupervised(const SupervisorHandling& handling) {
   static Workspace workspace;
-  void* page =
-      mmap(nullptr, sizeof(SharedState), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (page == MAP_FAILED) return workspace;
+  void* page = sharedMemory(sizeof(SharedState));
+  if (page == nullptr) return workspace;
   shared = new (page) SharedState;
 
   // Signals that come before the program is running are passed on too.
   installSupervisorSignals();
-  supervisorPid = getpid();
+  supervisorPid = thisProcess();
   terminalModesKept = tcgetattr(STDIN_FILENO, &terminalModes) == 0;
   // Orphans of the program come to the supervisor rather than to init.
   adoptDescendantOrphans();
   openJournalHandover();
-  const pid_t child = fork();
+  const pid_t child = splitProcess();
   if (child < 0) {
     keepProgramEndOfHandover();
     keepSupervisorEndOfHandover();
@@ -378,7 +358,7 @@ Workspace& startSupervised(const SupervisorHandling& handling) {
     keepSupervisorEndOfHandover();
     programPid = child;
     // A signal that arrived between the fork and this line was not passed on.
-    if (stopSignal != 0) kill(child, stopSignal);
+    if (stopSignal != 0) signalProcess(child, stopSignal);
     supervise(child, handling);
   }
   keepProgramEndOfHandover();
@@ -388,14 +368,14 @@ Workspace& startSupervised(const SupervisorHandling& handling) {
   // the terminal back and saves the list itself. One that died before the
   // tie was made leaves a program with nothing to save yet.
   signalOnParentDeath(SIGHUP);
-  if (getppid() != supervisorPid) raise(SIGHUP);
+  if (parentProcess() != supervisorPid) raiseSignal(SIGHUP);
   return workspace;
 }
 
-bool isSupervised() { return shared != nullptr && getppid() == supervisorPid; }
+bool isSupervised() { return shared != nullptr && parentProcess() == supervisorPid; }
 
 bool supervisorLost() {
-  return shared != nullptr && getpid() != supervisorPid && getppid() != supervisorPid;
+  return shared != nullptr && thisProcess() != supervisorPid && parentProcess() != supervisorPid;
 }
 
 void markStartedUp() {

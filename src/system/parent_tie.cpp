@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "system/close_on_exec_pipe.h"
-#include "system/process_ties.h"
+#include "system/process_calls.h"
 
 namespace tallimor {
 namespace {
@@ -36,7 +36,7 @@ int tiedDescriptor(const char* text) {
 }
 
 // Waits until the pipe has ended (the parent is gone), then ends the process.
-void endWithParent(int fd, int status) {
+void endWhenPipeEnds(int fd, int status) {
   char byte = 0;
   for (;;) {
     const ssize_t got = read(fd, &byte, 1);
@@ -64,8 +64,7 @@ std::string ParentTie::environmentEntry() const {
 }
 
 void ParentTie::holdInChild(pid_t parent) const noexcept {
-  signalOnParentDeath(SIGKILL);
-  if (getppid() != parent) _exit(127);
+  endWithParent(parent, SIGKILL);
   keepPipeInChild();
 }
 
@@ -85,7 +84,7 @@ bool watchParent(int status) {
   // Nothing this program starts holds the pipe on.
   fcntl(fd, F_SETFD, FD_CLOEXEC);
   watchedEnd = fd;
-  std::thread(endWithParent, fd, status).detach();
+  std::thread(endWhenPipeEnds, fd, status).detach();
   return true;
 }
 

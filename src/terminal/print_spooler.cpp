@@ -23,7 +23,9 @@
 #include "system/close_on_exec_pipe.h"
 #include "system/interrupted_retry.h"
 #include "system/os_calls.h"
+#include "system/process_calls.h"
 #include "system/program_start.h"
+#include "system/signal_actions.h"
 #include "terminal/pdf_printout.h"
 
 namespace tallimor {
@@ -46,13 +48,8 @@ constexpr int kLongestWaitMs = 50;
 // end the program: SIGPIPE is ignored while the spooler writes.
 class SigpipeIgnored {
  public:
-  SigpipeIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGPIPE, &ignore, &previous_);
-  }
-  ~SigpipeIgnored() { sigaction(SIGPIPE, &previous_, nullptr); }
+  SigpipeIgnored() { ignoreSignal(SIGPIPE, &previous_); }
+  ~SigpipeIgnored() { restoreSignalAction(SIGPIPE, previous_); }
   SigpipeIgnored(const SigpipeIgnored&) = delete;
   SigpipeIgnored& operator=(const SigpipeIgnored&) = delete;
 
@@ -243,7 +240,7 @@ int PrintSpooler::beginLp() {
       devNull < 0 ? -1 : startProgram(lpArguments(), ProgramLookup::SearchPath, [&] {
         // Its own process group, so keys meant for this program never reach it;
         // its input is the job and its output goes nowhere near the screen.
-        setpgid(0, 0);
+        leadOwnProcessGroup();
         dup2(job[0], STDIN_FILENO);
         dup2(devNull, STDOUT_FILENO);
         dup2(devNull, STDERR_FILENO);
@@ -304,7 +301,7 @@ int PrintSpooler::finishLp() {
   const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(timeoutMs_);
   for (;;) {
     int status = 0;
-    const pid_t ended = waitpid(lp_, &status, WNOHANG);
+    const pid_t ended = childChange(lp_, status);
     if (ended == lp_) {
       lp_ = -1;
       return lpStatusCode(status);
@@ -328,7 +325,7 @@ int PrintSpooler::finishLp() {
 void PrintSpooler::killLp() {
   if (lp_ <= 0) return;
   // lp leads a process group of its own: whatever it started goes with it.
-  if (kill(-lp_, SIGKILL) != 0) kill(lp_, SIGKILL);
+  if (!signalProcess(-lp_, SIGKILL)) signalProcess(lp_, SIGKILL);
   waitForChild(lp_);
   lp_ = -1;
 }

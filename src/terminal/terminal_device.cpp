@@ -23,8 +23,9 @@
 #include "console/keys.h"
 #include "console/terminal_lines.h"
 #include "system/fatal_signals.h"
-#include "system/process_ties.h"
+#include "system/process_calls.h"
 #include "system/program_start.h"
+#include "system/signal_actions.h"
 #include "system/wake_pipe.h"
 #include "terminal/colour_map.h"
 #include "terminal/frame_output.h"
@@ -71,8 +72,7 @@ void onResize(int signal, siginfo_t* info, void* context) {
 
 // A resize wakes the wait for a key too; ncurses still notes it first.
 void wakeOnResize() {
-  struct sigaction found {};
-  if (sigaction(SIGWINCH, nullptr, &found) != 0) return;
+  const struct sigaction found = signalAction(SIGWINCH);
   // A second terminal device in the same process (the crash screen after a
   // run) finds the wake added already; ncurses keeps its handler for good.
   if ((found.sa_flags & SA_SIGINFO) != 0 && found.sa_sigaction == onResize) return;
@@ -80,7 +80,7 @@ void wakeOnResize() {
   struct sigaction resize = ncursesResize;
   resize.sa_sigaction = onResize;
   resize.sa_flags |= SA_SIGINFO;
-  sigaction(SIGWINCH, &resize, nullptr);
+  restoreSignalAction(SIGWINCH, resize);
 }
 
 // A hang-up or a stop request while printing ends the run as soon as the
@@ -110,25 +110,15 @@ void appendCapability(const char* name) {
 
 void installSignalHandlers() {
   // The list must survive a stray Ctrl-C or Ctrl-\: they do nothing here.
-  signal(SIGINT, SIG_IGN);
-  signal(SIGQUIT, SIG_IGN);
-  struct sigaction hangup {};
-  hangup.sa_handler = onHangup;
-  sigemptyset(&hangup.sa_mask);
-  sigaction(SIGHUP, &hangup, nullptr);
-  sigaction(SIGTERM, &hangup, nullptr);
+  ignoreSignal(SIGINT);
+  ignoreSignal(SIGQUIT);
+  handleSignal(SIGHUP, onHangup);
+  handleSignal(SIGTERM, onHangup);
   // The terminal is put right on a stack of its own, so a stack that ran
   // over does not stop it.
   static char rescueStack[64 * 1024];
-  stack_t stack{};
-  stack.ss_sp = rescueStack;
-  stack.ss_size = sizeof rescueStack;
-  sigaltstack(&stack, nullptr);
-  struct sigaction fatal {};
-  fatal.sa_handler = onFatalSignal;
-  fatal.sa_flags = SA_ONSTACK;
-  sigemptyset(&fatal.sa_mask);
-  for (int signal : kFatalSignals) sigaction(signal, &fatal, nullptr);
+  useSignalStack(rescueStack, sizeof rescueStack);
+  for (int signal : kFatalSignals) handleSignal(signal, onFatalSignal, SA_ONSTACK);
 }
 
 // Ctrl-S and Ctrl-Q are keys here, not the terminal's flow control: left
@@ -252,13 +242,10 @@ void TerminalDevice::shutdown() {
   // A program whose supervisor was killed outright may find the shell in
   // the foreground by now; the terminal is put back all the same, rather
   // than the program being stopped for touching it.
-  struct sigaction ignore {};
   struct sigaction previous {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  sigaction(SIGTTOU, &ignore, &previous);
+  ignoreSignal(SIGTTOU, &previous);
   endwin();
-  sigaction(SIGTTOU, &previous, nullptr);
+  restoreSignalAction(SIGTTOU, previous);
   rescue.armed = 0;
 }
 
@@ -501,21 +488,16 @@ bool TerminalDevice::runProgram(const std::string& path, const std::vector<std::
 
   // The child must not be stopped alone by Ctrl-Z while this process waits
   // for it: both ignore it for the child's lifetime.
-  struct sigaction stop {};
   struct sigaction previousStop {};
-  stop.sa_handler = SIG_IGN;
-  sigemptyset(&stop.sa_mask);
-
   def_prog_mode();
   endwin();
-  sigaction(SIGTSTP, &stop, &previousStop);
+  ignoreSignal(SIGTSTP, &previousStop);
 
-  const pid_t parent = getpid();
+  const pid_t parent = thisProcess();
   const pid_t child = startProgram(argv, ProgramLookup::Path, [parent] {
     // The started program must not outlive this one on the terminal: it is
     // told to stop when this process dies, however it dies.
-    signalOnParentDeath(SIGTERM);
-    if (getppid() != parent) _exit(127);
+    endWithParent(parent, SIGTERM);
   });
   const bool started = child > 0;
   if (started) {
@@ -524,13 +506,13 @@ bool TerminalDevice::runProgram(const std::string& path, const std::vector<std::
       // A hang-up or a stop request while the started program runs ends it
       // too, so this program can go on to its own end.
       if (hangupSignal != 0 && !passedOn) {
-        kill(child, SIGTERM);
+        signalProcess(child, SIGTERM);
         passedOn = true;
       }
     });
   }
 
-  sigaction(SIGTSTP, &previousStop, nullptr);
+  restoreSignalAction(SIGTSTP, previousStop);
   reset_prog_mode();
   // The program drew over the whole terminal: repaint everything next time.
   clearok(curscr, TRUE);

@@ -2,13 +2,13 @@
 #include "tool/report_program.h"
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "console/helper_program.h"
 #include "system/parent_tie.h"
+#include "system/process_calls.h"
 #include "system/program_start.h"
 #include "tool/tool_error.h"
 
@@ -29,7 +29,7 @@ int runReportProgram(const std::vector<std::string>& args) {
   if (const int opened = tie.open(); opened != 0) {
     throw ToolError{"report: cannot start " + program + ": " + std::strerror(opened)};
   }
-  const pid_t tool = getpid();
+  const pid_t tool = thisProcess();
   const pid_t child = startProgram(
       argv, ProgramLookup::Path, [&tie, tool] { tie.holdInChild(tool); }, {tie.environmentEntry()});
   if (child < 0) {
