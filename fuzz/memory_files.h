@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "files/io_errors.h"
+#include "system/os_calls.h"
 
 namespace tallimor::fuzzing {
 

@@ -9,7 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "files/io_errors.h"
+#include "files/errno_failure.h"
+#include "files/file_operations.h"
 #include "files/record_image.h"
 #include "system/file_replacement.h"
 #include "system/os_calls.h"

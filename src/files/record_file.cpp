@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "console/failure.h"
-#include "files/io_errors.h"
+#include "files/file_operations.h"
 
 namespace tallimor {
 namespace {

@@ -12,7 +12,7 @@
 #include "console/failure.h"
 #include "console/number_form.h"
 #include "files/data_file.h"
-#include "files/io_errors.h"
+#include "files/errno_failure.h"
 #include "system/os_calls.h"
 
 namespace tallimor {

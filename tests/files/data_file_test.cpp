@@ -17,7 +17,7 @@
 #include <limits>
 #include <memory>
 
-#include "files/io_errors.h"
+#include "console/failure.h"
 #include "support/failure_of.h"
 #include "support/non_regular_files.h"
 #include "support/os_calls_guard.h"
@@ -25,6 +25,7 @@
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
 #include "support/unnamed_file_open.h"
+#include "system/os_calls.h"
 
 namespace tallimor {
 namespace {

@@ -20,7 +20,6 @@
 #include "console/failure.h"
 #include "file_screens/file_screens.h"
 #include "files/data_file.h"
-#include "files/io_errors.h"
 #include "files/record_file.h"
 #include "support/program_run.h"
 #include "support/temp_dir.h"

@@ -20,11 +20,11 @@
 
 #include "console/failure.h"
 #include "files/data_file.h"
-#include "files/io_errors.h"
 #include "files/record_file.h"
 #include "support/failure_of.h"
 #include "support/os_calls_guard.h"
 #include "support/temp_dir.h"
+#include "system/os_calls.h"
 
 namespace tallimor {
 namespace {

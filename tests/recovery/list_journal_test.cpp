@@ -19,7 +19,6 @@
 #include <optional>
 
 #include "files/data_file.h"
-#include "files/io_errors.h"
 #include "journal/journal_files.h"
 #include "journal/journal_slots.h"
 #include "recovery/left_journals.h"
@@ -29,6 +28,7 @@
 #include "support/sample_lists.h"
 #include "support/scoped_variable.h"
 #include "support/unnamed_file_open.h"
+#include "system/os_calls.h"
 
 namespace tallimor {
 namespace {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "files/io_errors.h"
 #include "support/os_calls_guard.h"
 #include "support/temp_dir.h"
+#include "system/os_calls.h"
 #include "tool/tool_error.h"
 #include "tool/tool_files.h"
 #include "tool/value_lists.h"

@@ -1,6 +1,6 @@
-// errno to failure codes, and the system-call wrappers that retry
-// interrupted calls and finish short reads and writes.
-#include "files/io_errors.h"
+// The file operations over the system calls, which retry interrupted calls
+// and finish short reads and writes.
+#include "files/file_operations.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -21,24 +21,6 @@ using testing::Bytes;
 using testing::fileBytes;
 using testing::OsCallsGuard;
 using testing::TempDir;
-
-TEST(FailureCodeFor, MapsEachErrnoOnce) {
-  const struct {
-    int err;
-    int code;
-  } cases[] = {
-      {ENOENT, 76},       {ENOTDIR, 76}, {EACCES, 70}, {EPERM, 70},  {EROFS, 70},
-      {ENOSPC, 61},       {EDQUOT, 61},  {EFBIG, 61},  {EISDIR, 75}, {EEXIST, 75},
-      {ENAMETOOLONG, 64}, {EILSEQ, 64},  {EMFILE, 67}, {ENFILE, 67}, {EIO, 57},
-      {ENOMEM, 7},        {ENODEV, 68},  {EBADF, 52},  {4095, 57},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(failureCodeFor(c.err), c.code) << "errno " << c.err;
-  }
-#ifdef ENOMEDIUM  // Linux's name only
-  EXPECT_EQ(failureCodeFor(ENOMEDIUM), 71);
-#endif
-}
 
 // The fakes below take a few bytes per call and are interrupted every other
 // call, the way a signal-heavy process sees a slow disk.

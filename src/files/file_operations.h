@@ -1,8 +1,8 @@
-// The one place where an operating-system error becomes a failure code, and
-// the helpers over the system calls (system/os_calls.h) every file of the
-// program goes through. They retry interrupted calls, finish short reads and
-// writes, and throw a Failure with failureCodeFor(errno), the errno itself
-// and the path (where the call had one) on any other error.
+// The file operations every file of the program goes through, over the
+// system calls (system/os_calls.h). They retry interrupted calls, finish
+// short reads and writes, and throw a Failure with failureCodeFor(errno)
+// (files/errno_failure.h), the errno itself and the path (where the call had
+// one) on any other error.
 #pragma once
 
 #include <sys/stat.h>
@@ -16,12 +16,6 @@
 #include "system/os_calls.h"
 
 namespace tallimor {
-
-// The failure code for an errno value; anything unknown is a device I/O error.
-int failureCodeFor(int err);
-
-// The failure for an errno value met on a path ("" when the call had none).
-Failure osFailure(int err, const std::string& path = {});
 
 // Opens a file, retrying when interrupted; throws the failure on error.
 int openDescriptor(const std::string& path, int flags, mode_t mode);
@@ -64,10 +58,6 @@ void syncFile(int fd);
 // Flushes a directory's entries (a rename just made in it) to the disk; a
 // file system that cannot flush directories is taken as having nothing to do.
 void syncDirectory(const std::string& path);
-
-// The failure for what a step of a file replacement (system/file_replacement.h)
-// gave on the path: anything but a regular file is a path/file access error.
-Failure replacementFailure(int result, const std::string& path);
 
 // Moves a file over another in one step.
 void renameFile(const std::string& from, const std::string& to);

@@ -1,5 +1,5 @@
-// errno to failure codes, and the retrying wrappers over the system calls.
-#include "files/io_errors.h"
+// The retrying file operations over the system calls.
+#include "files/file_operations.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,6 +7,7 @@
 #include <cerrno>
 
 #include "console/failure.h"
+#include "files/errno_failure.h"
 #include "system/file_replacement.h"
 #include "system/interrupted_retry.h"
 #include "system/whole_write.h"
@@ -45,58 +46,6 @@ int openWithoutMakingThroughALink(const std::string& path, int flags, mode_t mod
 }
 
 }  // namespace
-
-int failureCodeFor(int err) {
-  switch (err) {
-    case ENOENT:   // a directory on the way is missing
-    case ENOTDIR:  // a file stands where a directory should be
-    case ELOOP:
-      return kPathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case ETXTBSY:
-      return kPermissionDenied;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-      return kDiskFull;
-    case EISDIR:
-    case EEXIST:
-    case EBUSY:
-    case ENOTEMPTY:
-    case EXDEV:
-      return kPathFileAccessError;
-    case ENAMETOOLONG:
-    case EILSEQ:
-    case EINVAL:
-      return kBadFileName;
-    case EMFILE:
-    case ENFILE:
-      return kTooManyFiles;
-    case EBADF:
-      return kBadFileNameOrNumber;
-    case ENOMEM:
-      return kOutOfMemory;
-    case ENXIO:
-    case ENODEV:
-      return kDeviceUnavailable;
-#ifdef ENOMEDIUM  // Linux's names for a drive without its medium
-    case ENOMEDIUM:
-      return kDiskNotReady;
-#endif
-#ifdef EMEDIUMTYPE
-    case EMEDIUMTYPE:
-      return kDiskMediaError;
-#endif
-    default:  // EIO and whatever else the disk can report
-      return kDeviceIoError;
-  }
-}
-
-Failure osFailure(int err, const std::string& path) {
-  return Failure{failureCodeFor(err), err, path};
-}
 
 int openDescriptor(const std::string& path, int flags, mode_t mode) {
   const int fd =
@@ -188,11 +137,6 @@ void syncFile(int fd) {
 
 void syncDirectory(const std::string& path) {
   if (const int err = flushDirectory(path); err != 0) throw osFailure(err, path);
-}
-
-Failure replacementFailure(int result, const std::string& path) {
-  return result == kNotRegularFile ? Failure{kPathFileAccessError, 0, path}
-                                   : osFailure(result, path);
 }
 
 void renameFile(const std::string& from, const std::string& to) {
