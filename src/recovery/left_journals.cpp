@@ -139,9 +139,8 @@ Converted convertJournal(const std::string& path, const ShellSetup& setup) {
                                  "it holds no whole commit this program can read (damaged, or "
                                  "written by a later version)"));
   } else if (reading.content == JournalContent::Nothing || reading.entry.list.dataCount == 0 ||
-             savedAlready(reading.entry, setup.driveDirectory)) {
-    removeJournal(path);
-  } else if ((converted.savedAs = saveAsEmergencyFile(reading.entry, setup))) {
+             savedAlready(reading.entry, setup.driveDirectory) ||
+             (converted.savedAs = saveAsEmergencyFile(reading.entry, setup))) {
     removeJournal(path);
   } else {
     converted.notice =
@@ -168,8 +167,9 @@ std::vector<std::string> convertLeftJournals(const ShellSetup& setup) {
   for (std::size_t i = 0; i + 1 < saved.size(); ++i) {
     const auto& [journal, name] = saved[i];
     const std::string file = hostPath(name, setup.driveDirectory);
-    notices.push_back("Tallimor saved the list left in \"" + journal + "\" as \"" + file +
-                      "\"; the next start offers a later one, so open it yourself.");
+    std::string notice = "Tallimor saved the list left in \"" + journal;
+    notice += "\" as \"" + file + "\"; the next start offers a later one, so open it yourself.";
+    notices.push_back(std::move(notice));
     logDiagnostic(
         "list journal left behind, saved as \"" + file + "\"",
         Failure::found(0, journal, "the reload offer shows a later emergency file, not this one"));
