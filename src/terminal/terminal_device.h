@@ -15,9 +15,9 @@
 #include <utility>
 
 #include "console/device.h"
+#include "printing/print_spooler.h"
+#include "sound/sound_player.h"
 #include "terminal/frame_output.h"
-#include "terminal/print_spooler.h"
-#include "terminal/sound_player.h"
 
 namespace tallimor {
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "durability/durability_run.h"
-#include "terminal/print_spooler.h"
+#include "printing/print_spooler.h"
 
 namespace tallimor {
 namespace {

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "console/failure.h"
+#include "printing/print_spooler.h"
 #include "support/command_output.h"
 #include "support/non_regular_files.h"
 #include "support/temp_dir.h"
-#include "terminal/print_spooler.h"
 #include "view/print_job.h"
 #include "view/view_run.h"
 

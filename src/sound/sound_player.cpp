@@ -1,7 +1,7 @@
 // Tunes through ALSA's "default" playback device (which reaches PulseAudio or
 // PipeWire on desktops). Any failure turns the player silent for the rest of
 // the run; the tune's timing is kept either way by a monotonic deadline.
-#include "terminal/sound_player.h"
+#include "sound/sound_player.h"
 
 #include <algorithm>
 #include <cerrno>

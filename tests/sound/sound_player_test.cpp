@@ -1,6 +1,6 @@
 // The speaker of the real machine: tone samples, and the tune's timing kept
 // when sound is switched off.
-#include "terminal/sound_player.h"
+#include "sound/sound_player.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

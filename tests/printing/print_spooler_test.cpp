@@ -2,7 +2,7 @@
 // to a file, and jobs handed to a stand-in for lp (a small script that keeps
 // its arguments and its input), with the codes for an lp that is missing,
 // refuses the job or hangs.
-#include "terminal/print_spooler.h"
+#include "printing/print_spooler.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -23,11 +23,11 @@
 
 #include "console/failure.h"
 #include "console/run_notices.h"
+#include "printing/pdf_printout.h"
 #include "support/own_diagnostic_log.h"
 #include "support/scoped_variable.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"
-#include "terminal/pdf_printout.h"
 
 namespace tallimor {
 namespace {

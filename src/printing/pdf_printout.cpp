@@ -1,6 +1,6 @@
 // The report program runs with its output away from the screen; its errors
 // come back through a pipe, for the diagnostic log.
-#include "terminal/pdf_printout.h"
+#include "printing/pdf_printout.h"
 
 #include <fcntl.h>
 #include <sys/wait.h>

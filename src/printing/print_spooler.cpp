@@ -1,5 +1,5 @@
 // The printout to a file or through lp.
-#include "terminal/print_spooler.h"
+#include "printing/print_spooler.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -20,13 +20,13 @@
 #include "console/diagnostic_log.h"
 #include "console/failure.h"
 #include "console/run_notices.h"
+#include "printing/pdf_printout.h"
 #include "system/close_on_exec_pipe.h"
 #include "system/interrupted_retry.h"
 #include "system/os_calls.h"
 #include "system/process_calls.h"
 #include "system/program_start.h"
 #include "system/signal_actions.h"
-#include "terminal/pdf_printout.h"
 
 namespace tallimor {
 namespace {
