@@ -26,7 +26,8 @@ the list (.tallimor-journal-1).
 A failure its screens report (a file that could not be saved, say) gets one
 line in the diagnostic log, with the path and the system's reason:
 $XDG_STATE_HOME/tallimor/log, or ~/.local/state/tallimor/log when
-XDG_STATE_HOME is unset or not an absolute path.
+XDG_STATE_HOME is unset or not an absolute path. Past 1 MiB the log becomes
+log.1 beside it, in place of the one before.
 
 Environment:
   TALLIMOR_SOUND=off   silences the opening and closing tunes
