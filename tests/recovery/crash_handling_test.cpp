@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "files/file_screen_fixture.h"
+#include "file_screens/file_screen_fixture.h"
 #include "files/settings_file.h"
 #include "recovery_run.h"
 #include "support/os_calls_guard.h"

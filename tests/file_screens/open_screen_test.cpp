@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "files/file_screen_fixture.h"
+#include "file_screens/file_screen_fixture.h"
 #include "support/non_regular_files.h"
 #include "support/own_diagnostic_log.h"
 #include "support/sample_lists.h"

@@ -22,7 +22,7 @@
 #include "journal/journal_files.h"
 #include "journal/journal_slots.h"
 #include "recovery/left_journals.h"
-#include "recovery_run.h"
+#include "recovery/recovery_run.h"
 #include "support/os_calls_guard.h"
 #include "support/own_diagnostic_log.h"
 #include "support/sample_lists.h"

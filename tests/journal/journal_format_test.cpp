@@ -13,7 +13,7 @@
 #include "journal/journal_files.h"
 #include "journal/journal_slots.h"
 #include "recovery/left_journals.h"
-#include "recovery_run.h"
+#include "recovery/recovery_run.h"
 #include "support/temp_dir.h"
 
 namespace tallimor {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "files/file_screen_fixture.h"
+#include "file_screens/file_screen_fixture.h"
 
 namespace tallimor {
 namespace {

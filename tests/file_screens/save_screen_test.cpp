@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "files/file_screen_fixture.h"
+#include "file_screens/file_screen_fixture.h"
 #include "files/settings_file.h"
 #include "support/os_calls_guard.h"
 #include "support/scoped_variable.h"
