@@ -40,7 +40,7 @@ std::string withLeadingZero(std::string text) {
 std::string shownBandHeading(const Divides& divides, std::size_t k) {
   const auto thresholds = std::span<const float>(divides.thresholds).subspan(1, divides.count);
   const std::string bounds = bandLabel(thresholds, k);
-  const std::string heading = bandHeading(divides, k);
+  std::string heading = bandHeading(divides, k);
   // The bounds end the heading, behind the band's name.
   if (!heading.ends_with(bounds)) return heading;
   return heading.substr(0, heading.size() - bounds.size()) + withLeadingZero(bounds);
