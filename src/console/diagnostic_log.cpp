@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
+#include "console/code_page.h"
 #include "system/os_calls.h"
 #include "system/whole_write.h"
 
@@ -39,37 +41,6 @@ std::vector<std::string> logDirectories() {
   return {local, local + "/state", local + "/state/" + kLogFolder};
 }
 
-// The length of the well-formed UTF-8 character at the start of the text
-// and its code point; 0 when the first byte begins none.
-std::size_t utf8Character(std::string_view text, char32_t& character) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  char32_t least = 0;
-  if (lead >= 0xc2 && lead <= 0xdf) {
-    length = 2;
-    least = 0x80;
-    character = lead & 0x1fU;
-  } else if (lead >= 0xe0 && lead <= 0xef) {
-    length = 3;
-    least = 0x800;
-    character = lead & 0x0fU;
-  } else if (lead >= 0xf0 && lead <= 0xf4) {
-    length = 4;
-    least = 0x10000;
-    character = lead & 0x07U;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xc0U) != 0x80) return 0;
-    character = (character << 6U) | (byte(i) & 0x3fU);
-  }
-  const bool surrogate = character >= 0xd800 && character <= 0xdfff;
-  return character < least || character > 0x10ffff || surrogate ? 0 : length;
-}
-
 // The text with every control character shown as "?": C0 and DEL, and C1
 // whether it comes as a UTF-8 character or as a byte of its own, so that a
 // name holding a line end stays on its one line and nothing in it steers
@@ -78,12 +49,9 @@ std::string printableText(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());
   while (!text.empty()) {
-    char32_t character = 0;
-    std::size_t length = utf8Character(text, character);
-    if (length == 0) {
-      length = 1;
-      character = static_cast<unsigned char>(text[0]);
-    }
+    // A byte that begins no well-formed character stands for itself.
+    const auto [character, length] = utf8Character(text).value_or(
+        std::pair{char32_t{static_cast<unsigned char>(text[0])}, std::size_t{1}});
     const bool control = character < 0x20 || (character >= 0x7f && character <= 0x9f);
     if (control) {
       shown += '?';
