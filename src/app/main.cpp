@@ -28,6 +28,7 @@
 #include "recovery/headless_device.h"
 #include "recovery/left_journals.h"
 #include "recovery/offer_restore.h"
+#include "recovery/restart_or_stop.h"
 #include "stats/sum_up.h"
 #include "supervisor/restart.h"
 #include "supervisor/supervisor.h"
@@ -42,11 +43,6 @@
 namespace {
 
 using namespace tallimor;
-
-// The starts in a row that failed before this instance, and the last crash
-// this instance handled itself.
-FailedStarts failedStartsBefore;
-Failure crashFailure(0);
 
 std::string startDirectory() {
   char path[PATH_MAX];
@@ -64,7 +60,7 @@ MainLoopScreens programScreens(ListJournal& journal) {
   screens.offerRestore = offerRestore;
   screens.startUpDone = markStartedUp;
   screens.crashTrap = [&journal](Console& c, Workspace& w, const Failure& failure) {
-    crashFailure = failure;
+    noteHandledCrash(failure);
     // An empty list leaves no emergency file: a start that fails at once,
     // time after time, must not bury the offer of a list that was saved.
     handleCrash(c, w, failure.code, markListSaved, EmptyList::Skip, &journal);
@@ -101,7 +97,7 @@ int startAfresh(const std::string& executable, const FailedStarts& record) {
   // The fresh instance finds no kept journal again: this run tells of them.
   sayEndOfRunNotices();
   restartAfresh(executable, record);
-  say("Tallimor could not be started again; start it yourself: the crash handling saved the list.");
+  say(kNotStartedAgainMessage);
   return 1;
 }
 
@@ -109,17 +105,18 @@ int startAfresh(const std::string& executable, const FailedStarts& record) {
 // instance in this process's place, or the stop when the start has failed
 // at once too often. Returns only with the exit status of a stop.
 int restartOrStop(const std::string& executable, const Failure& failure) {
-  const FailedStarts record = afterCrash(failedStartsBefore, !startedUp(), failure.code);
-  if (tooManyFailedStarts(record)) {
-    say(failedStartsMessage(record, failure));
-    return 1;
+  const AfterCrash next = afterCrashStep(failure);
+  switch (next.step) {
+    case AfterCrashStep::Stop:
+      say(next.message);
+      return 1;
+    case AfterCrashStep::SupervisorRestarts:
+      requestRestart(next.record);
+      return kExitRestart;
+    case AfterCrashStep::RestartHere:
+      break;
   }
-  if (isSupervised()) {
-    // The supervisor makes way for the fresh instance.
-    requestRestart(record);
-    return kExitRestart;
-  }
-  return startAfresh(executable, record);
+  return startAfresh(executable, next.record);
 }
 
 // The crash handling's saving steps with no terminal to show them on.
@@ -128,22 +125,7 @@ int saveWithoutTerminal(const ShellSetup& setup, Workspace& ws, ListJournal& jou
   Console console(device, setup);
   console.setTimeScale(timeScaleFrom(std::getenv(kTimeScaleVariable)));
   const CrashState state = saveAfterCrash(console, ws, 0, {}, EmptyList::Skip, &journal);
-  // A stop request (kill, a shutdown) leaves the terminal where it was; a
-  // hang-up takes it away.
-  std::string ended =
-      terminalUsable() ? "Tallimor was told to stop; " : "Tallimor ended without its terminal; ";
-  if (supervisorLost()) ended = "Tallimor lost its supervising process; ";
-  if (state.nothingToSave) {
-    say(ended + "the list was empty, so nothing was saved.");
-  } else if (!state.emergencySaved) {
-    say(ended + "the list could not be saved.");
-  } else if (state.crashFlagMissing || !state.emergencyLogged) {
-    say(ended + "the list was saved as \"" + state.emergencyName +
-        "\"; open it yourself, the next start will not offer it.");
-  } else {
-    say(ended + "the list was saved as \"" + state.emergencyName +
-        "\" and is offered at the next start.");
-  }
+  say(savedWithoutTerminalMessage(state, terminalUsable(), supervisorLost()));
   return 1;
 }
 
@@ -215,12 +197,11 @@ int runOnTerminal(const ShellSetup& setup, Workspace& ws, RunJournal& run) {
   switch (ending) {
     case RunEnd::Ended:
       say(message);
-      return restartWith.empty() ? status : restartOrStop(restartWith, crashFailure);
+      return restartWith.empty() ? status : restartOrStop(restartWith, handledCrash());
     case RunEnd::WithoutTerminal:
       return isSupervised() ? kExitWithoutTerminal : saveWithoutTerminal(setup, ws, journal);
     case RunEnd::TrapFailed:
-      say("Tallimor met failure code " + std::to_string(code) +
-          " while handling an earlier failure; the crash handling saves the list.");
+      say(trapFailedMessage(code));
       if (!isSupervised()) return crashWithTerminal(setup, ws, code, journal);
       noteFailureCode(code);
       return kExitTrapFailed;
@@ -253,7 +234,7 @@ int main(int argc, char** argv) {
   handling.restart = [&setup](const FailedStarts& record) {
     return startAfresh(restartExecutable(setup), record);
   };
-  failedStartsBefore = takeFailedStarts();
+  takeFailedStartsBefore();
   Workspace& ws = startSupervised(handling);
   // What was noted before the split is the supervisor's to say: it ends last.
   if (isSupervised()) takeEndOfRunNotices();
