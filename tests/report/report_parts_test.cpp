@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "report/canvas.h"
 #include "report/page_parts.h"
 #include "report/paper.h"
 #include "report/printout_pages.h"
@@ -139,6 +141,24 @@ TEST(HistogramBins, RoundEdgesThatHoldEveryValue) {
   const std::vector<float> same = {7, 7, 7};
   EXPECT_EQ(binCounts(same, histogramEdges(same)), std::vector<int>{3});
   EXPECT_TRUE(histogramEdges(std::vector<float>{INFINITY, NAN}).empty());
+}
+
+// The threads of this process.
+std::size_t threadCount() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    ++count;
+  return count;
+}
+
+// A run that drew nothing leaves the drawing libraries alone at its end:
+// asking for pango's font map there would make one, whose thread reads
+// fontconfig's caches while they are ended, and fontconfig stops the
+// program for that now and then.
+TEST(DrawingLibraries, ARunThatDrewNothingStartsNoFontThreadAtItsEnd) {
+  const std::size_t before = threadCount();
+  releaseDrawingLibraries();
+  EXPECT_EQ(threadCount(), before);
 }
 
 TEST(PrintoutPages, LinesOfTheLinePrinterInPagesOf66) {
