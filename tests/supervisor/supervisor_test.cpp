@@ -126,6 +126,9 @@ TEST(Supervisor, PassesOnOnlyTheFatalSignalsSentFromOutside) {
   // first blocks, the supervisor aborts or says it is ready.
   const auto supervise = [&ready](bool aborts) {
     return [&ready, aborts] {
+      // The program is ended by the signal passed on, whatever handler a
+      // sanitizer set, even before it first runs.
+      signal(SIGSEGV, SIG_DFL);
       const pid_t program = fork();
       if (program == 0) {
         sleep(3);
@@ -138,7 +141,8 @@ TEST(Supervisor, PassesOnOnlyTheFatalSignalsSentFromOutside) {
         if (aborts) abort();
         (void)!write(ready[1], "r", 1);
       });
-      _exit(WIFSIGNALED(status) && WTERMSIG(status) != SIGKILL ? kPassedOn : kNotPassedOn);
+      _exit(WIFSIGNALED(status) && WTERMSIG(status) == (aborts ? SIGABRT : SIGSEGV) ? kPassedOn
+                                                                                    : kNotPassedOn);
     };
   };
 
