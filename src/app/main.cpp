@@ -31,6 +31,7 @@
 #include "recovery/restart_or_stop.h"
 #include "stats/sum_up.h"
 #include "supervisor/restart.h"
+#include "supervisor/run_journal.h"
 #include "supervisor/supervisor.h"
 #include "terminal/terminal_device.h"
 #include "terminal/terminal_type.h"

@@ -41,7 +41,7 @@
 #include <string_view>
 #include <vector>
 
-#include "workspace/workspace.h"
+#include "records/list_record.h"
 
 namespace tallimor {
 

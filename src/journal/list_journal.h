@@ -27,10 +27,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-#include "workspace/workspace.h"
+#include "records/list_record.h"
 
 namespace tallimor {
 
@@ -103,31 +102,6 @@ class ListJournal {
   // Whether the file has its blocks (zeros at first) and its name is flushed.
   bool prepared_ = false;
   int preparationError_ = 0;
-};
-
-// The journal of this run of the program: named with its directory at the
-// start, claimed (and handed to the supervisor) at the first commit of a
-// list that holds a value, committed before each frame, and ended by
-// whoever ends the run (a clean end removes it, the crash handling removes
-// or leaves it). A journal that cannot be claimed, or cannot get its blocks
-// on a full disk, is told once in the diagnostic log and as the run ends:
-// the screens stay as they are, and nothing else would say that the list
-// has no protection against a power loss.
-class RunJournal {
- public:
-  RunJournal() = default;
-  explicit RunJournal(std::string directory) : plannedDirectory_(std::move(directory)) {}
-
-  // The commit before each frame: the list and the name of its data file.
-  void commit(const Workspace& ws);
-  ListJournal& journal() { return journal_; }
-
- private:
-  // Where the journal is to be claimed; empty once it has been tried.
-  std::string plannedDirectory_;
-  ListJournal journal_;
-  // Whether the user was told that the journal could not get its blocks.
-  bool toldUnprotected_ = false;
 };
 
 }  // namespace tallimor

@@ -21,7 +21,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "workspace/workspace.h"
+#include "records/list_record.h"
 
 namespace tallimor {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "console/failure.h"
-#include "stats/sum_up.h"
+#include "figures/sum_up_computation.h"
 
 namespace tallimor {
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "workspace/workspace.h"
+#include "records/list_record.h"
 
 namespace tallimor {
 

@@ -2,6 +2,8 @@
 // or a disk too full for its blocks leaves the run without power-loss
 // protection, which the screens never show, so it is told once in the
 // diagnostic log and as the run ends.
+#include "supervisor/run_journal.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -13,7 +15,6 @@
 #include <vector>
 
 #include "console/run_notices.h"
-#include "journal/list_journal.h"
 #include "support/os_calls_guard.h"
 #include "support/own_diagnostic_log.h"
 #include "support/small_disk.h"
