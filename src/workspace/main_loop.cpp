@@ -18,6 +18,25 @@ void runScreen(const Screen& screen, Console& console, Workspace& ws) {
   if (screen) screen(console, ws);
 }
 
+// The status line, in its colour; black leaves the screen's own.
+void drawStatusLine(Console& console, const StatusLine& status) {
+  switch (status.colour) {
+    case StatusColour::Black:
+      break;
+    case StatusColour::Green:
+      console.setColor(2);
+      break;
+    case StatusColour::Red:
+      console.setColor(4);
+      break;
+    case StatusColour::Yellow:
+      console.setColor(14);
+      break;
+  }
+  console.printText(status.text);
+  console.setColor(0);
+}
+
 // Rows 1 to 4, the list window and the rules, the status line and the help.
 void drawMainScreen(Console& console, const Workspace& ws) {
   console.clearScreen();
@@ -40,12 +59,7 @@ void drawMainScreen(Console& console, const Workspace& ws) {
   console.printText(kDashRule);
   console.locate(19);
   console.printText(kDashRule);
-  static constexpr int kStatusColours[] = {-1, 2, 4, 14};
-  if (ws.statusColor >= 1 && ws.statusColor <= 3) {
-    console.setColor(kStatusColours[ws.statusColor]);
-  }
-  console.printText(ws.statusText);
-  console.setColor(0);
+  drawStatusLine(console, ws.status);
   console.locate(21);
   console.printText(kEqualsRule);
   console.printText(" Input <help>=help <start>=start <file>=file <edit>=edit <scan>=scan.");
@@ -84,8 +98,8 @@ void fileMenu(Console& console, Workspace& ws, const MainLoopScreens& screens) {
 void runCommandWord(Console& console, Workspace& ws, const MainLoopScreens& screens) {
   ws.typedLine = lowerCase(ws.typedLine);
   if (ws.typedLine == "file") {
-    ws.statusText = " Input right .";
-    ws.statusColor = 0;
+    ws.status.text = " Input right .";
+    ws.status.colour = StatusColour::Black;
     fileMenu(console, ws, screens);
     return;
   }
@@ -100,8 +114,8 @@ void runCommandWord(Console& console, Workspace& ws, const MainLoopScreens& scre
   } else if (ws.typedLine == "edit") {
     runScreen(screens.editMenu, console, ws);
   }
-  ws.statusText = " Input right.";
-  ws.statusColor = 0;
+  ws.status.text = " Input right.";
+  ws.status.colour = StatusColour::Black;
 }
 
 }  // namespace
@@ -111,8 +125,8 @@ void mainLoopPass(Console& console, Workspace& ws, const MainLoopScreens& screen
   drawMainScreen(console, ws);
   if (ws.dataCount >= kListCapacity) {
     // Shown from the next pass on, unless this line sets another status.
-    ws.statusText = " Warning !  Data memory is full !!! ( Max=10000)";
-    ws.statusColor = 1;
+    ws.status.text = " Warning !  Data memory is full !!! ( Max=10000)";
+    ws.status.colour = StatusColour::Green;
   }
   console.locate(18);
   ws.typedLine = console.inputLine(" Input Data/Command : ", false);
@@ -121,8 +135,8 @@ void mainLoopPass(Console& console, Workspace& ws, const MainLoopScreens& screen
 
   switch (kind) {
     case InputKind::Empty:
-      ws.statusText = " No number .";
-      ws.statusColor = 3;
+      ws.status.text = " No number .";
+      ws.status.colour = StatusColour::Yellow;
       break;
     case InputKind::Number:
       if (ws.dataCount < kListCapacity) {
@@ -130,16 +144,16 @@ void mainLoopPass(Console& console, Workspace& ws, const MainLoopScreens& screen
         // copied at any moment (the supervisor's, after a crash) is whole.
         ws.DataList[static_cast<std::size_t>(ws.dataCount) + 1] = inputValue(ws.typedLine);
         ++ws.dataCount;
-        ws.statusText = " Input right .";
-        ws.statusColor = 1;
+        ws.status.text = " Input right .";
+        ws.status.colour = StatusColour::Green;
       }
       break;
     case InputKind::CommandWord:
       runCommandWord(console, ws, screens);
       break;
     case InputKind::Bad:
-      ws.statusText = " Error data or command !!!";
-      ws.statusColor = 2;
+      ws.status.text = " Error data or command !!!";
+      ws.status.colour = StatusColour::Red;
       break;
   }
 }

@@ -17,8 +17,8 @@ void newFile(Workspace& ws) {
   ws.resultDivideCount = 0;
   ws.resultAboveCount = 0;
   ws.resultBelowCount = 0;
-  ws.statusText = "";
-  ws.statusColor = 0;
+  ws.status.text = "";
+  ws.status.colour = StatusColour::Black;
   ws.fileName = "No name";
   ws.filePath = "";
 }

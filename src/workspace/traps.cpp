@@ -11,10 +11,10 @@
 namespace tallimor {
 namespace {
 
-void inputTrap(Workspace& ws, int code) {
-  ws.statusText = code == kOverflow ? " Over flow ! Data is error >3.402823E + 38 ."
-                                    : " Error data or command !!!";
-  ws.statusColor = 1;
+void inputTrap(StatusLine& status, int code) {
+  status.text = code == kOverflow ? " Over flow ! Data is error >3.402823E + 38 ."
+                                  : " Error data or command !!!";
+  status.colour = StatusColour::Green;
 }
 
 void fileTrap(Console& console) {
@@ -31,7 +31,7 @@ void handleFailure(Console& console, Workspace& ws, const MainLoopScreens& scree
                    const Failure& failure) {
   switch (ws.trapInForce) {
     case Trap::InputTrap:
-      inputTrap(ws, failure.code);
+      inputTrap(ws.status, failure.code);
       return;
     case Trap::FileTrap:
       fileTrap(console);

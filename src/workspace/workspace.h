@@ -24,14 +24,23 @@ enum class Trap {
   LogFailureTrap,
 };
 
+// The colour of the main screen's status line; Black leaves the screen's
+// own colours.
+enum class StatusColour : std::int16_t { Black = 0, Green = 1, Red = 2, Yellow = 3 };
+
+// The main screen's status line: what the last input came to.
+struct StatusLine {
+  std::string text;
+  StatusColour colour = StatusColour::Black;
+};
+
 struct Workspace : ListRecord {
   std::string typedLine;
   // Index 1 to 20, high to low, as last loaded from the settings file.
   std::array<float, kMaxThresholds + 1> divideThresholds{};
   std::string fileName;
   std::string filePath;
-  std::string statusText;
-  std::int16_t statusColor = 0;  // 0 black, 1 green, 2 red, 3 yellow
+  StatusLine status;
   std::string headlinePrinting;
   std::string fileNamePrinting;
   std::string numberPrinting;

@@ -104,8 +104,8 @@ TEST(Amend, AnOverflowLeavesTheScreenWithTheStatus) {
   run.device.line("a").line("4").line("1e40").line("6");
   run.screen(amendData);
   EXPECT_EQ(run.list(), (std::vector<float>{4, 2, 3}));
-  EXPECT_EQ(run.ws.statusText, " Over flow ! Data is error >3.402823E + 38 .");
-  EXPECT_EQ(run.ws.statusColor, 1);
+  EXPECT_EQ(run.ws.status.text, " Over flow ! Data is error >3.402823E + 38 .");
+  EXPECT_EQ(run.ws.status.colour, StatusColour::Green);
   EXPECT_EQ(run.device.keysLeft(), 2U);
 }
 

@@ -27,8 +27,8 @@ TEST(NewFile, ClearsTheListAndItsResultButKeepsSettingsAndSlotZero) {
   ws->resultBelowCount = 4;
   ws->resultDivideCount = 21;
   ws->bandCounts.fill(7);
-  ws->statusText = " Input right .";
-  ws->statusColor = 1;
+  ws->status.text = " Input right .";
+  ws->status.colour = StatusColour::Green;
   ws->fileName = "MARKS.tmf";
   ws->filePath = "C:\\DATA\\";
   ws->divideThresholds[1] = 90;
@@ -48,8 +48,8 @@ TEST(NewFile, ClearsTheListAndItsResultButKeepsSettingsAndSlotZero) {
   EXPECT_EQ(ws->resultBelowCount, 0);
   EXPECT_EQ(ws->resultDivideCount, 0);
   for (int band = 1; band <= kMaxBands; ++band) EXPECT_EQ(ws->bandCounts[band], 0) << band;
-  EXPECT_EQ(ws->statusText, "");
-  EXPECT_EQ(ws->statusColor, 0);
+  EXPECT_EQ(ws->status.text, "");
+  EXPECT_EQ(ws->status.colour, StatusColour::Black);
   EXPECT_EQ(ws->fileName, "No name");
   EXPECT_EQ(ws->filePath, "");
   EXPECT_EQ(ws->fileHeader(), "KVB VRNK PROGRAM FILE");
