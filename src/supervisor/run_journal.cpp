@@ -16,14 +16,18 @@ namespace {
 // Tells the diagnostic log and, as the run ends, the user that the run goes
 // on without its journal: the screens show nothing of it, and a power loss
 // would cost the list. error 0: every journal name was taken.
-void tellUnprotected(const std::string& directory, int error) {
-  const std::string reason =
-      error != 0 ? std::string(std::strerror(error)) : "every journal name there is taken";
-  Failure failure(0, error, directory);
-  if (error == 0) failure.finding = reason;
-  logDiagnostic("list journal: this run goes on without power-loss protection", failure);
-  noteForEndOfRun("Tallimor could not keep its list journal in \"" + directory + "\" (" + reason +
-                  "): this run's list had no protection against a power loss.");
+void tellUnprotected(const std::string& directory, int error) noexcept {
+  try {
+    const std::string reason =
+        error != 0 ? std::string(std::strerror(error)) : "every journal name there is taken";
+    Failure failure(0, error, directory);
+    if (error == 0) failure.finding = reason;
+    logDiagnostic("list journal: this run goes on without power-loss protection", failure);
+    noteForEndOfRun("Tallimor could not keep its list journal in \"" + directory + "\" (" + reason +
+                    "): this run's list had no protection against a power loss.");
+  } catch (...) {
+    // Out of memory for the lines: the run goes on all the same.
+  }
 }
 
 }  // namespace
