@@ -29,9 +29,10 @@ void oneValueALine(ListingTarget& out, bool numbers, int i, float v) {
   out.number(v, Ending::LineEnd);
 }
 
-void threeValuesALine(ListingTarget& out, const Workspace& ws, bool numbers, int i, float v) {
+void threeValuesALine(ListingTarget& out, const PrintSettings& settings, bool numbers, int i,
+                      float v) {
   const int k = i % 3 == 0 ? 3 : i % 3;
-  out.tab(ws.printColumns[static_cast<std::size_t>(k)]);
+  out.tab(settings.printColumns[static_cast<std::size_t>(k)]);
   if (numbers) {
     out.text("  No.", Ending::None);
     out.number(static_cast<float>(i), Ending::None);
@@ -62,9 +63,9 @@ void compact(ListingTarget& out, bool numbers, int i, float v) {
 }  // namespace
 
 void writeListHead(ListingTarget& out, const Workspace& ws) {
-  if (ws.headlinePrinting == "y") out.text(kHeadline, Ending::LineEnd);
+  if (ws.printing.headlinePrinting == "y") out.text(kHeadline, Ending::LineEnd);
   out.text("", Ending::LineEnd);
-  if (ws.fileNamePrinting == "y") {
+  if (ws.printing.fileNamePrinting == "y") {
     out.text(std::string(kFileLinePrefix) + ws.fileName, Ending::LineEnd);
   }
   out.text(kDataListLine, Ending::LineEnd);
@@ -73,12 +74,12 @@ void writeListHead(ListingTarget& out, const Workspace& ws) {
 
 void writeListValue(ListingTarget& out, const Workspace& ws, int i) {
   const float v = ws.DataList[static_cast<std::size_t>(i)];
-  const bool numbers = ws.numberPrinting == "y";
-  if (ws.printMode == "1") {
+  const bool numbers = ws.printing.numberPrinting == "y";
+  if (ws.printing.printMode == "1") {
     oneValueALine(out, numbers, i, v);
-  } else if (ws.printMode == "3") {
-    threeValuesALine(out, ws, numbers, i, v);
-  } else if (ws.printMode == "c") {
+  } else if (ws.printing.printMode == "3") {
+    threeValuesALine(out, ws.printing, numbers, i, v);
+  } else if (ws.printing.printMode == "c") {
     compact(out, numbers, i, v);
   }
 }

@@ -18,13 +18,13 @@ constexpr std::string_view kContinuationHeadline =
 constexpr int kLastListRow = 22;
 
 // Waits for a key at the foot of a full page and starts the next one.
-void nextPage(Console& console, const Workspace& ws) {
+void nextPage(Console& console, const PrintSettings& settings) {
   console.printText(
       " -------------------------- Press any key to continue -------------------------");
   console.readKey();
   console.clearScreen();
   console.printText(kPreviewBanner);
-  if (ws.headlinePrinting == "y") console.printText(kContinuationHeadline);
+  if (settings.headlinePrinting == "y") console.printText(kContinuationHeadline);
 }
 
 // The result section, summing the list up first when no result is held.
@@ -45,7 +45,7 @@ void showResult(Console& console, Workspace& ws, ListingTarget& screen) {
 }  // namespace
 
 bool preview(Console& console, Workspace& ws) {
-  if (ws.headlinePrinting.empty()) {
+  if (ws.printing.headlinePrinting.empty()) {
     console.printText(" No setting. Please set first !!!");
     console.readKey();
     return false;
@@ -57,12 +57,12 @@ bool preview(Console& console, Workspace& ws) {
   writeListHead(screen, ws);
   for (int i = 1; i <= ws.dataCount; ++i) {
     writeListValue(screen, ws, i);
-    if (console.cursorRow() == kLastListRow) nextPage(console, ws);
+    if (console.cursorRow() == kLastListRow) nextPage(console, ws.printing);
   }
   // Closes a partly filled line of the three-a-line and compact layouts.
   console.printText("");
 
-  if (ws.resultPrinting == "y") showResult(console, ws, screen);
+  if (ws.printing.resultPrinting == "y") showResult(console, ws, screen);
   console.locate(23);
   console.printText(" ------------------------------ Preview End -----------------------------");
   console.pause(4);

@@ -30,12 +30,12 @@ void showSettings(Console& console, const Workspace& ws) {
     const std::string& value;
   };
   const Shown options[] = {
-      {{" Headline printing :(y/n)"}, ws.headlinePrinting},
-      {{" File name printing :(y/n)"}, ws.fileNamePrinting},
-      {{" the number of the data printing :(y/n)"}, ws.numberPrinting},
+      {{" Headline printing :(y/n)"}, ws.printing.headlinePrinting},
+      {{" File name printing :(y/n)"}, ws.printing.fileNamePrinting},
+      {{" the number of the data printing :(y/n)"}, ws.printing.numberPrinting},
       {{" Printing mode :", " <1> 1 data/line ", " <3> 3 data/line", " <c> Compact printing"},
-       ws.printMode},
-      {{" Result printing :(y/n)"}, ws.resultPrinting},
+       ws.printing.printMode},
+      {{" Result printing :(y/n)"}, ws.printing.resultPrinting},
   };
   for (const Shown& option : options) {
     for (std::string_view line : option.lines) console.printText(line);
@@ -84,7 +84,7 @@ void endGivenUpJob(Console& console) {
 }  // namespace
 
 bool printJob(Console& console, Workspace& ws) {
-  if (ws.headlinePrinting.empty()) {
+  if (ws.printing.headlinePrinting.empty()) {
     console.printText(" No setting. Please set first");
     console.readKey();
     return false;
@@ -101,7 +101,7 @@ bool printJob(Console& console, Workspace& ws) {
 
   try {
     printList(console, ws);
-    if (ws.resultPrinting == "y") printResult(console, ws);
+    if (ws.printing.resultPrinting == "y") printResult(console, ws);
   } catch (...) {
     endGivenUpJob(console);
     throw;

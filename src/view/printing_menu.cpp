@@ -45,7 +45,7 @@ void menuLoop(Console& console, Workspace& ws) {
     if (answer == "sc") {
       dataScanning(console, ws);
     } else if (answer == "se") {
-      printingSettings(console, ws);
+      printingSettings(console, ws.printing);
     } else if (answer == "p") {
       pauseAfter = preview(console, ws);
     } else if (answer == "sp") {

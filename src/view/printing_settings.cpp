@@ -27,7 +27,7 @@ std::string askOption(Console& console, std::initializer_list<std::string_view> 
 
 }  // namespace
 
-void printingSettings(Console& console, Workspace& ws) {
+void printingSettings(Console& console, PrintSettings& settings) {
   console.clearScreen();
   console.printText("");
   console.printText(
@@ -44,11 +44,11 @@ void printingSettings(Console& console, Workspace& ws) {
       {"1", "3", "c"});
   std::string result = askOption(console, {" Result of the statistics printing :(y/n)"}, yesNo);
 
-  ws.headlinePrinting = std::move(headline);
-  ws.fileNamePrinting = std::move(fileName);
-  ws.numberPrinting = std::move(numbers);
-  ws.printMode = std::move(mode);
-  ws.resultPrinting = std::move(result);
+  settings.headlinePrinting = std::move(headline);
+  settings.fileNamePrinting = std::move(fileName);
+  settings.numberPrinting = std::move(numbers);
+  settings.printMode = std::move(mode);
+  settings.resultPrinting = std::move(result);
 
   console.printText("");
   console.printText(" Setting ready .");

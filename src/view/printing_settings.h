@@ -7,7 +7,7 @@
 namespace tallimor {
 
 // Asks the five options, each until it gets one of its answers, and stores
-// them in the Workspace; there is no way to leave before the last one.
-void printingSettings(Console& console, Workspace& ws);
+// them in the settings; there is no way to leave before the last one.
+void printingSettings(Console& console, PrintSettings& settings);
 
 }  // namespace tallimor

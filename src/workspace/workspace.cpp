@@ -14,7 +14,7 @@ void Workspace::setFileHeader(const std::string& text) {
 void initialiseWorkspace(Workspace& ws) {
   ws = Workspace{};
   for (int i = 1; i <= 3; ++i)
-    ws.printColumns[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i * 26 - 25);
+    ws.printing.printColumns[static_cast<std::size_t>(i)] = static_cast<std::int16_t>(i * 26 - 25);
 }
 
 }  // namespace tallimor

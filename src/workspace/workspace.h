@@ -34,13 +34,10 @@ struct StatusLine {
   StatusColour colour = StatusColour::Black;
 };
 
-struct Workspace : ListRecord {
-  std::string typedLine;
-  // Index 1 to 20, high to low, as last loaded from the settings file.
-  std::array<float, kMaxThresholds + 1> divideThresholds{};
-  std::string fileName;
-  std::string filePath;
-  StatusLine status;
+// What a printout and its preview show: each "y" or "n" as answered, the
+// layout "1", "3" or "c", all empty until the printing settings are first
+// answered; and the columns of three values a line.
+struct PrintSettings {
   std::string headlinePrinting;
   std::string fileNamePrinting;
   std::string numberPrinting;
@@ -48,6 +45,16 @@ struct Workspace : ListRecord {
   std::string resultPrinting;
   // Index 1 to 3.
   std::array<std::int16_t, 4> printColumns{};
+};
+
+struct Workspace : ListRecord {
+  std::string typedLine;
+  // Index 1 to 20, high to low, as last loaded from the settings file.
+  std::array<float, kMaxThresholds + 1> divideThresholds{};
+  std::string fileName;
+  std::string filePath;
+  StatusLine status;
+  PrintSettings printing;
 
   // The trap that handles the next failure; armed, never restored.
   Trap trapInForce = Trap::CrashTrap;

@@ -87,7 +87,7 @@ TEST(PrintingMenu, AnswersCallTheirScreens) {
   run.device.line("sc").type("ak");
   run.device.line("e");
   ASSERT_TRUE(run.run(printingMenu));
-  EXPECT_EQ(run.ws.printMode, "3");
+  EXPECT_EQ(run.ws.printing.printMode, "3");
   EXPECT_GE(run.frameWith(
                 " ---------------------------------- Preview ------------------------------------"),
             0);

@@ -14,10 +14,13 @@
 namespace tallimor {
 namespace {
 
+// The screen as the printing menu runs it, on the workspace's settings.
+void settingsScreen(Console& console, Workspace& ws) { printingSettings(console, ws.printing); }
+
 TEST(PrintingSettings, AsksTheFiveQuestionsAndStoresTheAnswersLowerCased) {
   ViewRun run({1});
   run.device.line("Y").line("N").line("y").line("C").line("n");
-  ASSERT_TRUE(run.run(printingSettings));
+  ASSERT_TRUE(run.run(settingsScreen));
 
   const std::vector<std::string> expected = {
       "",
@@ -42,11 +45,11 @@ TEST(PrintingSettings, AsksTheFiveQuestionsAndStoresTheAnswersLowerCased) {
   // The frame of the closing pause.
   run.expectRows(1, expected);
   EXPECT_EQ(run.device.monotonicMs(), 2000);
-  EXPECT_EQ(run.ws.headlinePrinting, "y");
-  EXPECT_EQ(run.ws.fileNamePrinting, "n");
-  EXPECT_EQ(run.ws.numberPrinting, "y");
-  EXPECT_EQ(run.ws.printMode, "c");
-  EXPECT_EQ(run.ws.resultPrinting, "n");
+  EXPECT_EQ(run.ws.printing.headlinePrinting, "y");
+  EXPECT_EQ(run.ws.printing.fileNamePrinting, "n");
+  EXPECT_EQ(run.ws.printing.numberPrinting, "y");
+  EXPECT_EQ(run.ws.printing.printMode, "c");
+  EXPECT_EQ(run.ws.printing.resultPrinting, "n");
 }
 
 TEST(PrintingSettings, OtherAnswersAskTheSameQuestionAgain) {
@@ -74,10 +77,10 @@ TEST(PrintingSettings, OtherAnswersAskTheSameQuestionAgain) {
   for (const Case& c : cases) {
     ViewRun run({1});
     for (const std::string& answer : c.answers) run.device.line(answer);
-    ASSERT_FALSE(run.run(printingSettings));
+    ASSERT_FALSE(run.run(settingsScreen));
     run.expectRows(4, c.rows, c.answers.back());
     // Nothing is stored before all five are answered.
-    EXPECT_EQ(run.ws.headlinePrinting, "") << c.answers.back();
+    EXPECT_EQ(run.ws.printing.headlinePrinting, "") << c.answers.back();
   }
 }
 
@@ -85,8 +88,8 @@ TEST(PrintingSettings, TheOptionsAreKeptByNewAndGoneAfterARestart) {
   ViewRun run({1});
   run.setOptions("y", "y", "n", "3", "n");
   newFile(run.ws);
-  EXPECT_EQ(run.ws.headlinePrinting, "y");
-  EXPECT_EQ(run.ws.printMode, "3");
+  EXPECT_EQ(run.ws.printing.headlinePrinting, "y");
+  EXPECT_EQ(run.ws.printing.printMode, "3");
 
   ViewRun restarted({1});
   restarted.device.type("k");

@@ -31,11 +31,11 @@ struct ViewRun : ProgramRun {
   // Sets the five printing options as the settings screen stores them.
   void setOptions(const char* headline, const char* fileName, const char* numbers, const char* mode,
                   const char* result) {
-    ws.headlinePrinting = headline;
-    ws.fileNamePrinting = fileName;
-    ws.numberPrinting = numbers;
-    ws.printMode = mode;
-    ws.resultPrinting = result;
+    ws.printing.headlinePrinting = headline;
+    ws.printing.fileNamePrinting = fileName;
+    ws.printing.numberPrinting = numbers;
+    ws.printing.printMode = mode;
+    ws.printing.resultPrinting = result;
   }
 
   // Runs a screen as the main loop does; true when it returned by itself,

@@ -11,11 +11,11 @@ namespace {
 TEST(NewFile, ClearsTheListAndItsResultButKeepsSettingsAndSlotZero) {
   auto ws = std::make_unique<Workspace>();
   initialiseWorkspace(*ws);
-  EXPECT_EQ(ws->printColumns[1], 1);
-  EXPECT_EQ(ws->printColumns[2], 27);
-  EXPECT_EQ(ws->printColumns[3], 53);
+  EXPECT_EQ(ws->printing.printColumns[1], 1);
+  EXPECT_EQ(ws->printing.printColumns[2], 27);
+  EXPECT_EQ(ws->printing.printColumns[3], 53);
   EXPECT_EQ(ws->fileName, "");
-  EXPECT_EQ(ws->printMode, "");
+  EXPECT_EQ(ws->printing.printMode, "");
 
   ws->DataList[0] = 4;
   for (std::size_t i = 1; i < ws->DataList.size(); ++i) ws->DataList[i] = 9;
@@ -32,8 +32,8 @@ TEST(NewFile, ClearsTheListAndItsResultButKeepsSettingsAndSlotZero) {
   ws->fileName = "MARKS.tmf";
   ws->filePath = "C:\\DATA\\";
   ws->divideThresholds[1] = 90;
-  ws->printMode = "3";
-  ws->headlinePrinting = "y";
+  ws->printing.printMode = "3";
+  ws->printing.headlinePrinting = "y";
   ws->typedLine = "file";
 
   newFile(*ws);
@@ -54,8 +54,8 @@ TEST(NewFile, ClearsTheListAndItsResultButKeepsSettingsAndSlotZero) {
   EXPECT_EQ(ws->filePath, "");
   EXPECT_EQ(ws->fileHeader(), "KVB VRNK PROGRAM FILE");
   EXPECT_EQ(ws->divideThresholds[1], 90);
-  EXPECT_EQ(ws->printMode, "3");
-  EXPECT_EQ(ws->headlinePrinting, "y");
+  EXPECT_EQ(ws->printing.printMode, "3");
+  EXPECT_EQ(ws->printing.headlinePrinting, "y");
   EXPECT_EQ(ws->typedLine, "file");
 }
 

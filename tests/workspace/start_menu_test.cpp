@@ -57,9 +57,9 @@ TEST(StartMenu, OneStartsANewListWithTheOpeningTune) {
   ASSERT_EQ(run.device.tunes.size(), 1U);
   EXPECT_EQ(run.device.tunes[0].size(), 11U);
   EXPECT_EQ(run.ws.fileHeader(), "KVB VRNK PROGRAM FILE");
-  EXPECT_EQ(run.ws.printColumns[1], 1);
-  EXPECT_EQ(run.ws.printColumns[2], 27);
-  EXPECT_EQ(run.ws.printColumns[3], 53);
+  EXPECT_EQ(run.ws.printing.printColumns[1], 1);
+  EXPECT_EQ(run.ws.printing.printColumns[2], 27);
+  EXPECT_EQ(run.ws.printing.printColumns[3], 53);
   EXPECT_EQ(run.row(3).substr(60), "  || No name");
   EXPECT_EQ(run.row(18), " Input Data/Command :");
 }
