@@ -33,6 +33,7 @@
 #include "supervisor/restart.h"
 #include "supervisor/run_journal.h"
 #include "supervisor/supervisor.h"
+#include "system/own_executable.h"
 #include "terminal/terminal_device.h"
 #include "terminal/terminal_type.h"
 #include "view/data_scanning.h"
@@ -213,6 +214,7 @@ int runOnTerminal(const ShellSetup& setup, Workspace& ws, RunJournal& run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  noteFirstArgument(argv[0]);  // where the help and printout programs are found
   if (const std::optional<int> answered = answerCommandLine({argv + 1, argv + argc})) {
     return *answered;
   }

@@ -9,6 +9,7 @@
 
 #include "journal/list_journal.h"
 #include "system/interrupted_retry.h"
+#include "system/local_socket.h"
 
 namespace tallimor {
 namespace {
@@ -42,7 +43,7 @@ void closeEnd(int& fd) {
 }  // namespace
 
 void openJournalHandover() {
-  if (socketpair(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0, handover) != 0) {
+  if (closeOnExecSocketPair(SOCK_DGRAM, handover) != 0) {
     handover[0] = handover[1] = -1;
   }
 }
@@ -59,7 +60,7 @@ void handJournalToSupervisor(int fd, const std::string& path) {
   rights->cmsg_type = SCM_RIGHTS;
   rights->cmsg_len = CMSG_LEN(sizeof(int));
   std::memcpy(CMSG_DATA(rights), &fd, sizeof(int));
-  retryInterrupted([&] { return sendmsg(handover[1], &message.header, MSG_NOSIGNAL); });
+  retryInterrupted([&] { return sendWithoutSigpipe(handover[1], &message.header, 0); });
   // One journal a run: the end is of no more use.
   closeEnd(handover[1]);
 }
@@ -69,7 +70,7 @@ ListJournal takeJournalFromProgram() {
   char path[kPathLimit];
   HandoverMessage message(path, sizeof path);
   const ssize_t got = retryInterrupted(
-      [&] { return recvmsg(handover[0], &message.header, MSG_DONTWAIT | MSG_CMSG_CLOEXEC); });
+      [&] { return receiveCloseOnExec(handover[0], &message.header, MSG_DONTWAIT); });
   closeEnd(handover[0]);
   const cmsghdr* rights = got >= 0 ? CMSG_FIRSTHDR(&message.header) : nullptr;
   if (rights == nullptr || rights->cmsg_level != SOL_SOCKET || rights->cmsg_type != SCM_RIGHTS) {

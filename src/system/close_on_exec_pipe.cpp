@@ -8,23 +8,16 @@
 
 #include <cerrno>
 
+#include "system/forced_fallbacks.h"
+
 namespace tallimor {
 
 int closeOnExecPipe(int ends[2]) {
-#ifdef __linux__
+#if TALLIMOR_LINUX_CALLS
   return pipe2(ends, O_CLOEXEC);
 #else
   if (pipe(ends) != 0) return -1;
-  for (int i = 0; i < 2; ++i) {
-    if (fcntl(ends[i], F_SETFD, FD_CLOEXEC) != 0) {
-      const int error = errno;
-      close(ends[0]);
-      close(ends[1]);
-      errno = error;
-      return -1;
-    }
-  }
-  return 0;
+  return closePairOnExec(ends, [](int) { return 0; });
 #endif
 }
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "system/file_flush.h"
 #include "system/space_reservation.h"
 
 namespace tallimor {
@@ -35,13 +36,13 @@ OsCalls realOsCalls() {
   calls.lstat = ::lstat;
   calls.fstat = ::fstat;
   calls.fchmod = ::fchmod;
-  calls.fsync = ::fsync;
-  calls.fdatasync = ::fdatasync;
+  calls.fsync = flushFile;
+  calls.fdatasync = flushFileData;
   calls.flock = ::flock;
   calls.fcntl = realFcntl;
   calls.access = ::access;
   calls.reserveKeepingLength = reserveKeepingLength;
-  calls.allocate = ::posix_fallocate;
+  calls.allocate = allocateSpace;
   calls.ftruncate = ::ftruncate;
   calls.linkat = ::linkat;
   calls.rename = ::rename;

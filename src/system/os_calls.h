@@ -34,7 +34,7 @@ struct OsCalls {
   // Sets disk space aside for a part of the file without changing its
   // length; EOPNOTSUPP where the file system or the system cannot.
   int (*reserveKeepingLength)(int fd, off_t offset, off_t length);
-  // posix_fallocate: returns 0 or the error number, errno untouched.
+  // As posix_fallocate: returns 0 or the error number, errno untouched.
   int (*allocate)(int fd, off_t offset, off_t length);
   int (*ftruncate)(int fd, off_t length);
   int (*linkat)(int fromDirectory, const char* from, int toDirectory, const char* to, int flags);

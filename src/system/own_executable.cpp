@@ -7,8 +7,16 @@
 #include <climits>
 #include <cstdlib>
 
+#include "system/forced_fallbacks.h"
+
 namespace tallimor {
 namespace {
+
+// The executable the first argument named at the start, once noted.
+std::string& notedExecutable() {
+  static std::string noted;
+  return noted;
+}
 
 // The path with every link resolved, or "" when it names nothing.
 std::string realPath(const std::string& path) {
@@ -36,13 +44,19 @@ std::string executableFromArgument(const std::string& firstArgument,
 }
 
 std::string ownExecutable(const char* firstArgument) {
-#ifdef __linux__
+#if TALLIMOR_LINUX_CALLS
   std::string kernels = realPath("/proc/self/exe");
   if (!kernels.empty()) return kernels;
 #endif
+  if (firstArgument == nullptr || *firstArgument == '\0') return notedExecutable();
   const char* searchPath = std::getenv("PATH");
-  return executableFromArgument(firstArgument != nullptr ? firstArgument : "",
+  return executableFromArgument(firstArgument,
                                 searchPath != nullptr ? searchPath : "/usr/bin:/bin");
+}
+
+void noteFirstArgument(const char* firstArgument) {
+  if (firstArgument == nullptr || *firstArgument == '\0') return;
+  notedExecutable() = ownExecutable(firstArgument);
 }
 
 }  // namespace tallimor

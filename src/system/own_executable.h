@@ -8,8 +8,14 @@
 namespace tallimor {
 
 // The real path of the running executable (every link resolved), or "" when
-// it cannot be found out.
+// it cannot be found out. Without a first argument (null or empty), the one
+// noted at the start stands in for it.
 std::string ownExecutable(const char* firstArgument);
+
+// Notes the program's first argument for ownExecutable, resolved at once,
+// while the directory the program was started in is still the current one:
+// the first thing main does.
+void noteFirstArgument(const char* firstArgument);
 
 // The first argument resolved as a shell does: a name holding a slash is
 // taken as it stands, any other is looked up in the directories of

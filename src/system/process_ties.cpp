@@ -1,14 +1,16 @@
 // prctl on Linux; no such ties elsewhere.
 #include "system/process_ties.h"
 
-#ifdef __linux__
+#include "system/forced_fallbacks.h"
+
+#if TALLIMOR_LINUX_CALLS
 #include <sys/prctl.h>
 #endif
 
 namespace tallimor {
 
 bool signalOnParentDeath([[maybe_unused]] int signal) {
-#ifdef __linux__
+#if TALLIMOR_LINUX_CALLS
   return prctl(PR_SET_PDEATHSIG, signal) == 0;
 #else
   return false;
@@ -16,7 +18,7 @@ bool signalOnParentDeath([[maybe_unused]] int signal) {
 }
 
 bool adoptDescendantOrphans() {
-#ifdef __linux__
+#if TALLIMOR_LINUX_CALLS
   return prctl(PR_SET_CHILD_SUBREAPER, 1) == 0;
 #else
   return false;

@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <vector>
 
+#include "system/forced_fallbacks.h"
+
 namespace tallimor {
 
 int openProcessDescriptor(pid_t child) {
-#ifdef SYS_pidfd_open
+#if defined(SYS_pidfd_open) && !TALLIMOR_FALLBACKS_FORCED
   // The descriptor comes closed in programs this one starts.
   const long fd = syscall(SYS_pidfd_open, child, 0);
   if (fd >= 0) return static_cast<int>(fd);

@@ -4,11 +4,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "system/forced_fallbacks.h"
 #include "system/os_calls.h"
 
 namespace tallimor {
 
-#ifdef O_TMPFILE
+#if defined(O_TMPFILE) && !TALLIMOR_FALLBACKS_FORCED
 const int kUnnamedFileFlag = O_TMPFILE;
 #else
 const int kUnnamedFileFlag = 0;
@@ -22,7 +23,7 @@ namespace {
 }  // namespace
 
 bool unnamedFilesCanBeNamed() {
-#ifdef __linux__
+#if TALLIMOR_LINUX_CALLS
   return osCalls().access(kOwnDescriptors, X_OK) == 0;
 #else
   return false;
@@ -30,7 +31,7 @@ bool unnamedFilesCanBeNamed() {
 }
 
 std::string unnamedFileLinkPath([[maybe_unused]] int fd) {
-#ifdef __linux__
+#if TALLIMOR_LINUX_CALLS
   return std::string(kOwnDescriptors) + "/" + std::to_string(fd);
 #else
   return "";

@@ -5,13 +5,15 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "system/forced_fallbacks.h"
+
 namespace tallimor {
 namespace {
 
 // Points the descriptor at what the other one names, still closed in any
 // program this one starts.
 bool pointAt(int from, int descriptor) {
-#ifdef __linux__
+#if TALLIMOR_LINUX_CALLS
   return dup3(from, descriptor, O_CLOEXEC) >= 0;
 #else
   return dup2(from, descriptor) >= 0 && fcntl(descriptor, F_SETFD, FD_CLOEXEC) == 0;

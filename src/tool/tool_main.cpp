@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "system/own_executable.h"
 #include "tool/tool_command.h"
 #include "tool/tool_error.h"
 
 int main(int argc, char** argv) {
+  tallimor::noteFirstArgument(argv[0]);  // where the report program is found
   const std::vector<std::string> args(argv + 1, argv + argc);
   const tallimor::ToolRun run = tallimor::runTool(args);
   if (!run.out.empty()) {

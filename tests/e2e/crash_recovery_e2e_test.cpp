@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "e2e/program_fixture.h"
+#include "system/forced_fallbacks.h"
 
 namespace tallimor::e2e {
 namespace {
@@ -153,6 +154,10 @@ TEST_F(CrashRecoveryE2eTest, AProgramKilledOutrightLeavesTheTerminalAsItWas) {
 }
 
 TEST_F(CrashRecoveryE2eTest, AHelpProgramRunningAtTheCrashGoesWithTheProgram) {
+  if (!TALLIMOR_LINUX_CALLS) {
+    GTEST_SKIP() << "without Linux's signal at a parent's death nothing ends the help program with "
+                    "the program";
+  }
   ASSERT_NO_FATAL_FAILURE(startAndType());
   enterLine("help");
   ASSERT_TRUE(terminal->waitForText("Data Entry Help"));
@@ -364,6 +369,10 @@ TEST_F(CrashRecoveryE2eTest, ARunWithoutItsJournalIsSaidOnceTheProgramEnds) {
 
 TEST_F(CrashRecoveryE2eTest,
        ASupervisorKilledOutrightLeavesTheProgramToSaveTheListAndGiveTheTerminalBack) {
+  if (!TALLIMOR_LINUX_CALLS) {
+    GTEST_SKIP() << "without Linux's signal at a parent's death nothing ends the program with its "
+                    "supervisor";
+  }
   ASSERT_NO_FATAL_FAILURE(startShell());
   enterLine(kProgram);
   ASSERT_NO_FATAL_FAILURE(reachMainScreen());

@@ -537,6 +537,9 @@ int stallingFsync(int) {
 }
 
 TEST_F(DataFile, ASaveKilledHalfWayLeavesNoTemporaryFile) {
+  if (!testing::replacementsMakeUnnamedFiles()) {
+    GTEST_SKIP() << "a named temporary outlives a kill; the next save removes it (below)";
+  }
   write(*threeValuesWithBands());
   const Bytes old = fileBytes(path());
   int ready[2];

@@ -12,4 +12,11 @@ inline bool makesUnnamedFile(int flags) {
   return kUnnamedFileFlag != 0 && (flags & kUnnamedFileFlag) == kUnnamedFileFlag;
 }
 
+// Whether a replacement's new file goes without a name until it is whole
+// (Linux's O_TMPFILE, named through /proc); elsewhere, and in a build that
+// forces the fallbacks, it is a named temporary.
+inline bool replacementsMakeUnnamedFiles() {
+  return kUnnamedFileFlag != 0 && unnamedFilesCanBeNamed();
+}
+
 }  // namespace tallimor::testing

@@ -18,6 +18,7 @@
 #include "support/non_regular_files.h"
 #include "support/os_calls_guard.h"
 #include "support/temp_dir.h"
+#include "support/unnamed_file_open.h"
 #include "system/whole_write.h"
 
 namespace tallimor {
@@ -63,6 +64,9 @@ int recordingRename(const char* from, const char* to) {
 class Replacement : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
+    if (GetParam() && !testing::replacementsMakeUnnamedFiles()) {
+      GTEST_SKIP() << "this system makes no file without a name";
+    }
     if (!GetParam()) {
       osCalls().access = [](const char* path, int mode) {
         if (std::strncmp(path, "/proc/", 6) == 0) {

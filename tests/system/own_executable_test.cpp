@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "support/temp_dir.h"
+#include "system/forced_fallbacks.h"
 
 namespace tallimor {
 namespace {
@@ -62,11 +63,25 @@ TEST_F(OwnExecutableTest, AnEmptyEntryOfThePathIsTheCurrentDirectory) {
 TEST(OwnExecutable, IsThisTestProgramWhateverItsArgumentSays) {
   // On Linux the kernel answers; elsewhere argv[0] decides, so only there
   // does a wrong argument give a wrong answer.
-#ifdef __linux__
+#if TALLIMOR_LINUX_CALLS
   EXPECT_EQ(ownExecutable("no-such-name"), fs::canonical("/proc/self/exe").string());
 #else
   EXPECT_EQ(ownExecutable("no-such-name"), "");
 #endif
+}
+
+// The tool and the printer find their programs with no argument at hand: the
+// first argument noted at the start answers where the kernel does not,
+// resolved in the directory the program was started in.
+TEST(OwnExecutable, WithoutAnArgumentTheOneNotedAtTheStartAnswers) {
+  const fs::path self = fs::canonical("/proc/self/exe");
+  const fs::path before = fs::current_path();
+  fs::current_path(self.parent_path());
+  noteFirstArgument(("./" + self.filename().string()).c_str());
+  fs::current_path("/");
+  const std::string found = ownExecutable("");
+  fs::current_path(before);
+  EXPECT_EQ(found, self.string());
 }
 
 }  // namespace
