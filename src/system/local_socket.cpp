@@ -91,8 +91,7 @@ ssize_t sendWithoutSigpipe(int fd, const msghdr* message, int flags) {
 ssize_t receiveCloseOnExec(int fd, msghdr* message, int flags) {
   const ssize_t got = recvmsg(fd, message, flags | kCloseOnExecReceived);
   if (got < 0 || kCloseOnExecReceived != 0) return got;
-  for (cmsghdr* part = CMSG_FIRSTHDR(message); part != nullptr;
-       part = CMSG_NXTHDR(message, part)) {
+  for (cmsghdr* part = CMSG_FIRSTHDR(message); part != nullptr; part = CMSG_NXTHDR(message, part)) {
     if (part->cmsg_level != SOL_SOCKET || part->cmsg_type != SCM_RIGHTS) continue;
     const std::size_t count = (part->cmsg_len - CMSG_LEN(0)) / sizeof(int);
     for (std::size_t i = 0; i < count; ++i) {

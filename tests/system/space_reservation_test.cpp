@@ -29,17 +29,16 @@ struct Reservation {
   int (*reserve)(int fd, off_t offset, off_t length);
 };
 const Reservation kReservations[] = {
-    {"posix_fallocate", [](int fd, off_t offset, off_t length) {
-       return ::posix_fallocate(fd, offset, length);
-     }},
+    {"posix_fallocate",
+     [](int fd, off_t offset, off_t length) { return ::posix_fallocate(fd, offset, length); }},
     {"by writing", allocateByWriting},
 };
 
 struct Start {
   const char* what;
-  Bytes bytes;      // written at the start
-  off_t length;     // then the length set (a hole behind the bytes)
-  off_t offset;     // the part reserved
+  Bytes bytes;   // written at the start
+  off_t length;  // then the length set (a hole behind the bytes)
+  off_t offset;  // the part reserved
   off_t reserved;
 };
 
