@@ -3,6 +3,7 @@
 #include "recovery/left_journals.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "journal/journal_files.h"
 #include "journal/journal_slots.h"
 #include "journal/list_journal.h"
+#include "recovery/crash_files.h"
 #include "recovery/crash_handling.h"
 #include "recovery/headless_device.h"
 #include "system/directory_names.h"
@@ -151,14 +153,37 @@ Converted convertJournal(const std::string& path, const ShellSetup& setup) {
   return converted;
 }
 
+// The host path of the emergency file the reload offer would show now, when
+// an earlier crash left one to offer that is still there; nothing else. No
+// file is made on the way: a missing crash flag offers nothing.
+std::optional<std::string> offeredNow(const std::string& startDirectory) {
+  struct stat info {};
+  const std::string flag = crashFlagPath(startDirectory);
+  if (osCalls().stat(flag.c_str(), &info) != 0) return std::nullopt;
+  try {
+    if (readCrashFlag(flag) != 1.0F) return std::nullopt;
+    const LogEntry entry = readLastLogEntry(emergencyLogPath(startDirectory));
+    const std::string file = hostPath(entry.logFilePath + entry.logFileName, startDirectory);
+    if (osCalls().stat(file.c_str(), &info) != 0) return std::nullopt;
+    return file;
+  } catch (...) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 std::vector<std::string> convertLeftJournals(const ShellSetup& setup) {
   std::vector<std::string> notices;
+  const std::vector<int> journals = journalNumbers(setup.driveDirectory);
+  // The file an earlier crash left to offer loses the offer to the first
+  // journal saved.
+  const std::optional<std::string> offeredBefore =
+      journals.empty() ? std::nullopt : offeredNow(setup.driveDirectory);
   // The journals saved, and the emergency file each went to: the offer shows
   // the last log entry only, so every one before the last is named here.
   std::vector<std::pair<std::string, std::string>> saved;
-  for (int k : journalNumbers(setup.driveDirectory)) {
+  for (int k : journals) {
     const std::string path = journalPath(setup.driveDirectory, k);
     Converted converted = convertJournal(path, setup);
     if (converted.notice) notices.push_back(std::move(*converted.notice));
@@ -173,6 +198,14 @@ std::vector<std::string> convertLeftJournals(const ShellSetup& setup) {
     logDiagnostic(
         "list journal left behind, saved as \"" + file + "\"",
         Failure::found(0, journal, "the reload offer shows a later emergency file, not this one"));
+  }
+  if (offeredBefore && !saved.empty()) {
+    std::string notice = "Tallimor no longer offers the emergency file \"" + *offeredBefore;
+    notice += "\" of an earlier crash: a list left behind takes its place, so open it yourself.";
+    notices.push_back(std::move(notice));
+    logDiagnostic("emergency file of an earlier crash",
+                  Failure::found(0, *offeredBefore,
+                                 "the reload offer shows a list left behind in its place"));
   }
   return notices;
 }

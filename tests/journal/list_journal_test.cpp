@@ -594,7 +594,8 @@ TEST(LeftJournals, AJournalKeptAsideIsToldInTheDiagnosticLog) {
 }
 
 // Two programs killed together leave two journals; both become emergency
-// files, and the one the offer does not show is named.
+// files, and the one the offer does not show is named, as is the file of an
+// earlier crash whose offer a journal takes.
 TEST(LeftJournals, EveryEmergencyFileTheOfferDoesNotShowIsNamed) {
   const testing::OwnDiagnosticLog log;
   RecoveryRun run;
@@ -616,9 +617,24 @@ TEST(LeftJournals, EveryEmergencyFileTheOfferDoesNotShowIsNamed) {
                                    "\": the reload offer shows a later emergency file, not this "
                                    "one\n"))
       << log.text();
-  // One journal alone is the one offered: nothing to name.
+  // A later journal takes the offer from the file an earlier start left to
+  // offer, which is named in its turn.
   leaveJournalOfAKilledProgram(run.dir.path(), listOf({4}));
+  EXPECT_EQ(convertLeftJournals(run.console.shellSetup()),
+            std::vector<std::string>{"Tallimor no longer offers the emergency file \"" +
+                                     run.path("TMir 2.TMF") +
+                                     "\" of an earlier crash: a list left behind takes its "
+                                     "place, so open it yourself."});
+  EXPECT_TRUE(log.text().ends_with(" emergency file of an earlier crash \"" +
+                                   run.path("TMir 2.TMF") +
+                                   "\": the reload offer shows a list left behind in its place\n"))
+      << log.text();
+  // Once that file is reloaded (the flag cleared), nothing is offered that a
+  // journal could take the place of.
+  writeCrashFlag(run.path("error.tmi"), 0.0F);
+  leaveJournalOfAKilledProgram(run.dir.path(), listOf({5}));
   EXPECT_TRUE(convertLeftJournals(run.console.shellSetup()).empty());
+  EXPECT_EQ(readLastLogEntry(run.path("irgent.log")).logFileName, "TMir 4.TMF");
 }
 
 // Seconds since the epoch of a local date and time.
