@@ -157,10 +157,10 @@ Converted convertJournal(const std::string& path, const ShellSetup& setup) {
 // an earlier crash left one to offer that is still there; nothing else. No
 // file is made on the way: a missing crash flag offers nothing.
 std::optional<std::string> offeredNow(const std::string& startDirectory) {
-  struct stat info {};
-  const std::string flag = crashFlagPath(startDirectory);
-  if (osCalls().stat(flag.c_str(), &info) != 0) return std::nullopt;
   try {
+    struct stat info {};
+    const std::string flag = crashFlagPath(startDirectory);
+    if (osCalls().stat(flag.c_str(), &info) != 0) return std::nullopt;
     if (readCrashFlag(flag) != 1.0F) return std::nullopt;
     const LogEntry entry = readLastLogEntry(emergencyLogPath(startDirectory));
     const std::string file = hostPath(entry.logFilePath + entry.logFileName, startDirectory);
