@@ -31,14 +31,14 @@ void fillMarked(ListRecord& list) {
     list.DataList[i] = -1.5F - static_cast<float>(i);
   }
   list.dataCount = 7;
-  list.resultValid = 1;
-  list.resultSum = 12.25F;
-  list.resultAverage = 3.5F;
-  list.resultAboveCount = 4;
-  list.resultBelowCount = 5;
-  list.resultDivideCount = 3;
-  for (std::size_t k = 0; k < list.bandCounts.size(); ++k) {
-    list.bandCounts[k] = static_cast<std::int16_t>(100 + k);
+  list.result.resultValid = 1;
+  list.result.resultSum = 12.25F;
+  list.result.resultAverage = 3.5F;
+  list.result.resultAboveCount = 4;
+  list.result.resultBelowCount = 5;
+  list.result.resultDivideCount = 3;
+  for (std::size_t k = 0; k < list.result.bandCounts.size(); ++k) {
+    list.result.bandCounts[k] = static_cast<std::int16_t>(100 + k);
   }
   list.fileHeaderText = {'M', 'A', 'R', 'K'};
 }
@@ -48,11 +48,13 @@ bool sameList(const ListRecord& a, const ListRecord& b) {
   for (std::size_t i = 0; i < a.DataList.size(); ++i) {
     if (!sameBits(a.DataList[i], b.DataList[i])) return false;
   }
-  return a.dataCount == b.dataCount && a.resultValid == b.resultValid &&
-         sameBits(a.resultSum, b.resultSum) && sameBits(a.resultAverage, b.resultAverage) &&
-         a.resultAboveCount == b.resultAboveCount && a.resultBelowCount == b.resultBelowCount &&
-         a.resultDivideCount == b.resultDivideCount && a.bandCounts == b.bandCounts &&
-         a.fileHeaderText == b.fileHeaderText;
+  return a.dataCount == b.dataCount && a.result.resultValid == b.result.resultValid &&
+         sameBits(a.result.resultSum, b.result.resultSum) &&
+         sameBits(a.result.resultAverage, b.result.resultAverage) &&
+         a.result.resultAboveCount == b.result.resultAboveCount &&
+         a.result.resultBelowCount == b.result.resultBelowCount &&
+         a.result.resultDivideCount == b.result.resultDivideCount &&
+         a.result.bandCounts == b.result.bandCounts && a.fileHeaderText == b.fileHeaderText;
 }
 
 // Checks the header text record against the bytes: a length the record can
@@ -83,20 +85,21 @@ bool expectedList(const Bytes& bytes, const ListRecord& marked, ListRecord& expe
   if (valid == 1) {
     const std::int16_t b = storedInteger(bytes, recordAt(n + 8));
     if (b < 0 || b > kMaxBands) return false;
-    expected.resultSum = storedSingle(bytes, recordAt(n + 4));
-    expected.resultAverage = storedSingle(bytes, recordAt(n + 5));
-    expected.resultAboveCount = storedInteger(bytes, recordAt(n + 6));
-    expected.resultBelowCount = storedInteger(bytes, recordAt(n + 7));
-    expected.resultDivideCount = b;
+    expected.result.resultSum = storedSingle(bytes, recordAt(n + 4));
+    expected.result.resultAverage = storedSingle(bytes, recordAt(n + 5));
+    expected.result.resultAboveCount = storedInteger(bytes, recordAt(n + 6));
+    expected.result.resultBelowCount = storedInteger(bytes, recordAt(n + 7));
+    expected.result.resultDivideCount = b;
     for (int k = 1; k <= b; ++k) {
-      expected.bandCounts[static_cast<std::size_t>(k)] = storedInteger(bytes, recordAt(n + 8 + k));
+      expected.result.bandCounts[static_cast<std::size_t>(k)] =
+          storedInteger(bytes, recordAt(n + 8 + k));
     }
   }
   expected.dataCount = n;
   for (int i = 1; i <= n; ++i) {
     expected.DataList[static_cast<std::size_t>(i)] = storedSingle(bytes, recordAt(2 + i));
   }
-  expected.resultValid = valid;
+  expected.result.resultValid = valid;
   return true;
 }
 

@@ -54,7 +54,7 @@ bool sameEntry(const JournalEntry& a, const JournalEntry& b) {
 void checkReadBack(const JournalEntry& entry) {
   const ListRecord& list = entry.list;
   check(list.dataCount >= 0 && list.dataCount <= kListCapacity, "the count is within capacity");
-  check(list.resultDivideCount >= 0 && list.resultDivideCount <= kMaxBands,
+  check(list.result.resultDivideCount >= 0 && list.result.resultDivideCount <= kMaxBands,
         "the band count is within its 21");
   check(list.fileHeaderText.back() == '\0', "the header text ends within its field");
   const JournalRecordPlan plan{JournalRecordKind::Base, 7, entry.time, 1, list.dataCount};
@@ -89,9 +89,10 @@ void checkCommits(std::span<const unsigned char> bytes) {
     ListRecord& list = next.list;
     const int oldCount = list.dataCount;
     list.dataCount = static_cast<std::int16_t>(in.take<std::uint16_t>() % 301);
-    list.resultValid = in.take<std::int16_t>();
-    list.resultSum = in.take<float>();
-    list.resultDivideCount = static_cast<std::int16_t>(in.take<std::uint8_t>() % (kMaxBands + 1));
+    list.result.resultValid = in.take<std::int16_t>();
+    list.result.resultSum = in.take<float>();
+    list.result.resultDivideCount =
+        static_cast<std::int16_t>(in.take<std::uint8_t>() % (kMaxBands + 1));
     list.fileHeaderText[in.take<std::uint8_t>() % 31] = static_cast<char>(in.take<std::uint8_t>());
     // A stretch of values changes; values beyond an old count are new.
     const int count = list.dataCount;

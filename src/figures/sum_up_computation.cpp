@@ -45,27 +45,27 @@ void computeSumUp(ListRecord& list, int divideCount, const DivideThresholds& thr
 
   // Computed first, so an overflow leaves the held result as it was.
   const ResultFigures figures = sumUpFigures(list);
-  list.bandCounts.fill(0);
-  list.resultDivideCount = 0;
-  list.resultSum = figures.sum;
-  list.resultAverage = figures.average;
-  list.resultAboveCount = figures.aboveCount;
-  list.resultBelowCount = figures.belowCount;
+  list.result.bandCounts.fill(0);
+  list.result.resultDivideCount = 0;
+  list.result.resultSum = figures.sum;
+  list.result.resultAverage = figures.average;
+  list.result.resultAboveCount = figures.aboveCount;
+  list.result.resultBelowCount = figures.belowCount;
 
   if (divideCount == 0) return;
   // Band k holds the values from threshold k up to below threshold k - 1;
   // band 1 has no upper bound and band n + 1 lies below the last threshold.
   for (int k = 1; k <= divideCount; ++k) {
-    std::int16_t& band = list.bandCounts[static_cast<std::size_t>(k)];
+    std::int16_t& band = list.result.bandCounts[static_cast<std::size_t>(k)];
     for (int i = 1; i <= count; ++i) {
       if (value(i) >= threshold(k) && (k == 1 || value(i) < threshold(k - 1))) ++band;
     }
   }
-  std::int16_t& lowest = list.bandCounts[static_cast<std::size_t>(divideCount) + 1];
+  std::int16_t& lowest = list.result.bandCounts[static_cast<std::size_t>(divideCount) + 1];
   for (int i = 1; i <= count; ++i) {
     if (value(i) < threshold(divideCount)) ++lowest;
   }
-  list.resultDivideCount = static_cast<std::int16_t>(divideCount + 1);
+  list.result.resultDivideCount = static_cast<std::int16_t>(divideCount + 1);
 }
 
 }  // namespace tallimor

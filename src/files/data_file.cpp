@@ -34,9 +34,9 @@ std::string_view headerText(const ListRecord& list) {
 template <typename Records>
 void writeRecords(Records& file, const ListRecord& list) {
   const std::int16_t n = list.dataCount;
-  const std::int16_t b = list.resultDivideCount;
+  const std::int16_t b = list.result.resultDivideCount;
   if (n < 0 || n > kListCapacity) throw Failure{kIllegalFunctionCall};
-  if (list.resultValid == 1 && (b < 0 || b > kMaxBands)) throw Failure{kIllegalFunctionCall};
+  if (list.result.resultValid == 1 && (b < 0 || b > kMaxBands)) throw Failure{kIllegalFunctionCall};
 
   file.writeText(1, headerText(list));
   file.writeInteger(kCountRecord, n);
@@ -44,15 +44,15 @@ void writeRecords(Records& file, const ListRecord& list) {
     file.writeSingle(kFirstValueRecord + i - 1, list.DataList[static_cast<std::size_t>(i)]);
   }
   std::int64_t record = n + 3;
-  file.writeInteger(record++, list.resultValid);
-  if (list.resultValid != 1) return;
-  file.writeSingle(record++, list.resultSum);
-  file.writeSingle(record++, list.resultAverage);
-  file.writeInteger(record++, list.resultAboveCount);
-  file.writeInteger(record++, list.resultBelowCount);
+  file.writeInteger(record++, list.result.resultValid);
+  if (list.result.resultValid != 1) return;
+  file.writeSingle(record++, list.result.resultSum);
+  file.writeSingle(record++, list.result.resultAverage);
+  file.writeInteger(record++, list.result.resultAboveCount);
+  file.writeInteger(record++, list.result.resultBelowCount);
   file.writeInteger(record++, b);
   for (int k = 1; k <= b; ++k) {
-    file.writeInteger(record++, list.bandCounts[static_cast<std::size_t>(k)]);
+    file.writeInteger(record++, list.result.bandCounts[static_cast<std::size_t>(k)]);
   }
 }
 
@@ -94,14 +94,14 @@ void readRecords(RecordImage& file, ListRecord& list) {
 
   list.dataCount = n;
   std::copy(values.begin(), values.end(), list.DataList.begin() + 1);
-  list.resultValid = valid;
+  list.result.resultValid = valid;
   if (valid != 1) return;
-  list.resultSum = sum;
-  list.resultAverage = average;
-  list.resultAboveCount = above;
-  list.resultBelowCount = below;
-  list.resultDivideCount = b;
-  std::copy(bands.begin() + 1, bands.begin() + 1 + b, list.bandCounts.begin() + 1);
+  list.result.resultSum = sum;
+  list.result.resultAverage = average;
+  list.result.resultAboveCount = above;
+  list.result.resultBelowCount = below;
+  list.result.resultDivideCount = b;
+  std::copy(bands.begin() + 1, bands.begin() + 1 + b, list.result.bandCounts.begin() + 1);
 }
 
 // A fresh data file of the list, encoded in memory.

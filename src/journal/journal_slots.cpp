@@ -156,13 +156,13 @@ void apply(const RecordBody& body, JournalEntry& entry) {
   Reader in(body.fixedFields);
   in.get(list.fileHeaderText);
   in.get(list.dataCount);
-  in.get(list.resultValid);
-  in.get(list.resultSum);
-  in.get(list.resultAverage);
-  in.get(list.resultAboveCount);
-  in.get(list.resultBelowCount);
-  in.get(list.resultDivideCount);
-  in.get(list.bandCounts);
+  in.get(list.result.resultValid);
+  in.get(list.result.resultSum);
+  in.get(list.result.resultAverage);
+  in.get(list.result.resultAboveCount);
+  in.get(list.result.resultBelowCount);
+  in.get(list.result.resultDivideCount);
+  in.get(list.result.bandCounts);
   list.fileHeaderText.back() = '\0';
   std::memcpy(list.DataList.data() + body.first, body.values.data(), body.values.size());
   entry.fileName = body.fileName;
@@ -232,13 +232,13 @@ std::vector<unsigned char> journalFixedFields(const ListRecord& list) {
   const int count = list.dataCount < 0 || list.dataCount > kListCapacity ? 0 : list.dataCount;
   put(out, list.fileHeaderText);
   put(out, static_cast<std::int16_t>(count));
-  put(out, list.resultValid);
-  put(out, list.resultSum);
-  put(out, list.resultAverage);
-  put(out, list.resultAboveCount);
-  put(out, list.resultBelowCount);
-  put(out, list.resultDivideCount);
-  put(out, list.bandCounts);
+  put(out, list.result.resultValid);
+  put(out, list.result.resultSum);
+  put(out, list.result.resultAverage);
+  put(out, list.result.resultAboveCount);
+  put(out, list.result.resultBelowCount);
+  put(out, list.result.resultDivideCount);
+  put(out, list.result.bandCounts);
   return out;
 }
 

@@ -18,11 +18,9 @@ inline constexpr int kListSlots = 10021;  // slots 0 to 10020
 inline constexpr int kMaxThresholds = 20;
 inline constexpr int kMaxBands = 21;
 
-// The list and its last sum-up: everything a data file stores.
-struct ListRecord {
-  // Slot i holds value i for i = 1 to dataCount; slot 0 is not in the list.
-  std::array<float, kListSlots> DataList{};
-  std::int16_t dataCount = 0;
+// The last sum-up of a list as the list keeps it: resultValid 1 when a
+// result is held, its figures and bands below.
+struct SumUpResult {
   std::int16_t resultValid = 0;
   float resultSum = 0;
   float resultAverage = 0;
@@ -31,6 +29,14 @@ struct ListRecord {
   std::int16_t resultDivideCount = 0;
   // Index 1 to 21; index 0 is unused.
   std::array<std::int16_t, kMaxBands + 1> bandCounts{};
+};
+
+// The list and its last sum-up: everything a data file stores.
+struct ListRecord {
+  // Slot i holds value i for i = 1 to dataCount; slot 0 is not in the list.
+  std::array<float, kListSlots> DataList{};
+  std::int16_t dataCount = 0;
+  SumUpResult result;
   // The header text stamped into record 1 of every saved data file.
   std::array<char, 32> fileHeaderText{};
 };

@@ -81,8 +81,9 @@ void drawReport(const Request& request, ToolRun& run) {
       }
       const std::optional<StoredResultCheck> check = checkStoredResult(*file);
       if (check && !check->describesValues)
-        list.staleResult = StoredFigures{file->resultSum, file->resultAverage,
-                                         file->resultAboveCount, file->resultBelowCount};
+        list.staleResult =
+            StoredFigures{file->result.resultSum, file->result.resultAverage,
+                          file->result.resultAboveCount, file->result.resultBelowCount};
       lists.push_back(std::move(list));
     } catch (const ToolError& error) {
       run.status = kToolFailed;

@@ -1,6 +1,7 @@
 // The results screen of the interactive sum-up.
 #include "stats/results_screen.h"
 
+#include <array>
 #include <cstddef>
 #include <string_view>
 
@@ -15,10 +16,11 @@ void printFigure(Console& console, std::string_view caption, float value) {
 }
 
 // One band line: the text, the threshold(s), the word and the band count.
-void printBandLines(Console& console, const Workspace& ws, int divideCount) {
-  const auto threshold = [&ws](int k) { return ws.divideThresholds[static_cast<std::size_t>(k)]; };
-  const auto count = [&ws](int k) {
-    return static_cast<float>(ws.bandCounts[static_cast<std::size_t>(k)]);
+void printBandLines(Console& console, const std::array<float, kMaxThresholds + 1>& thresholds,
+                    const SumUpResult& result, int divideCount) {
+  const auto threshold = [&thresholds](int k) { return thresholds[static_cast<std::size_t>(k)]; };
+  const auto count = [&result](int k) {
+    return static_cast<float>(result.bandCounts[static_cast<std::size_t>(k)]);
   };
 
   console.printText(" More than ", Ending::None);
@@ -48,21 +50,21 @@ void showResults(Console& console, Workspace& ws, int divideCount) {
       " ------------------------------------- Results ---------------------------------");
   console.printText("");
   printFigure(console, " Data : ", ws.dataCount);
-  printFigure(console, " Sum : ", ws.resultSum);
-  printFigure(console, " Average : ", ws.resultAverage);
-  printFigure(console, " More than the Average : ", ws.resultAboveCount);
-  printFigure(console, " Less than the Average : ", ws.resultBelowCount);
+  printFigure(console, " Sum : ", ws.result.resultSum);
+  printFigure(console, " Average : ", ws.result.resultAverage);
+  printFigure(console, " More than the Average : ", ws.result.resultAboveCount);
+  printFigure(console, " Less than the Average : ", ws.result.resultBelowCount);
 
   if (divideCount != 0) {
     console.printText(" Data Divide>>>>>>>>>>>>>>>");
     console.readKey();
     console.printText("");
-    printBandLines(console, ws, divideCount);
+    printBandLines(console, ws.divideThresholds, ws.result, divideCount);
   }
 
   console.printText("");
   console.printText(" Sum up finished. The data above had already been saved.");
-  ws.resultValid = 1;
+  ws.result.resultValid = 1;
   console.readKey();
 }
 

@@ -25,14 +25,14 @@ bool makeNewStatistics(Console& console) {
 void sumUp(Console& console, Workspace& ws, float mode) {
   if (mode == kSumUpAutomatic) {
     computeSumUp(ws, 0, ws.divideThresholds);
-    ws.resultValid = 1;
+    ws.result.resultValid = 1;
     return;
   }
 
   int divideCount = 0;
   if (sumUpMenu(console, ws, divideCount) == SumUpChoice::Exit) return;
   console.printText("");
-  if (ws.resultValid != 1 || makeNewStatistics(console)) {
+  if (ws.result.resultValid != 1 || makeNewStatistics(console)) {
     computeSumUp(ws, divideCount, ws.divideThresholds);
   }
   showResults(console, ws, divideCount);

@@ -16,22 +16,24 @@ namespace {
 // (a sum that is NaN is the same as itself).
 bool sameFields(const ListRecord& a, const ListRecord& b) {
   auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
-  return a.dataCount == b.dataCount && a.resultValid == b.resultValid &&
-         bits(a.resultSum) == bits(b.resultSum) && bits(a.resultAverage) == bits(b.resultAverage) &&
-         a.resultAboveCount == b.resultAboveCount && a.resultBelowCount == b.resultBelowCount &&
-         a.resultDivideCount == b.resultDivideCount && a.bandCounts == b.bandCounts &&
-         a.fileHeaderText == b.fileHeaderText;
+  return a.dataCount == b.dataCount && a.result.resultValid == b.result.resultValid &&
+         bits(a.result.resultSum) == bits(b.result.resultSum) &&
+         bits(a.result.resultAverage) == bits(b.result.resultAverage) &&
+         a.result.resultAboveCount == b.result.resultAboveCount &&
+         a.result.resultBelowCount == b.result.resultBelowCount &&
+         a.result.resultDivideCount == b.result.resultDivideCount &&
+         a.result.bandCounts == b.result.bandCounts && a.fileHeaderText == b.fileHeaderText;
 }
 
 void copyFields(const ListRecord& from, ListRecord& to) {
   to.dataCount = from.dataCount;
-  to.resultValid = from.resultValid;
-  to.resultSum = from.resultSum;
-  to.resultAverage = from.resultAverage;
-  to.resultAboveCount = from.resultAboveCount;
-  to.resultBelowCount = from.resultBelowCount;
-  to.resultDivideCount = from.resultDivideCount;
-  to.bandCounts = from.bandCounts;
+  to.result.resultValid = from.result.resultValid;
+  to.result.resultSum = from.result.resultSum;
+  to.result.resultAverage = from.result.resultAverage;
+  to.result.resultAboveCount = from.result.resultAboveCount;
+  to.result.resultBelowCount = from.result.resultBelowCount;
+  to.result.resultDivideCount = from.result.resultDivideCount;
+  to.result.bandCounts = from.result.bandCounts;
   to.fileHeaderText = from.fileHeaderText;
 }
 

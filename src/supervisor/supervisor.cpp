@@ -199,7 +199,8 @@ void copyList(Workspace& into) {
   shared->published.copyInto(into.listRecord());
   ListRecord& list = into.listRecord();
   if (list.dataCount < 0 || list.dataCount > kListCapacity) list.dataCount = 0;
-  if (list.resultDivideCount < 0 || list.resultDivideCount > kMaxBands) list.resultDivideCount = 0;
+  if (list.result.resultDivideCount < 0 || list.result.resultDivideCount > kMaxBands)
+    list.result.resultDivideCount = 0;
   list.fileHeaderText.back() = '\0';
 }
 

@@ -42,8 +42,8 @@ std::string resultLines(float sum, float average, int aboveCount, int belowCount
 
 // The figures of the list's held result.
 std::string resultLines(const ListRecord& list) {
-  return resultLines(list.resultSum, list.resultAverage, list.resultAboveCount,
-                     list.resultBelowCount);
+  return resultLines(list.result.resultSum, list.result.resultAverage, list.result.resultAboveCount,
+                     list.result.resultBelowCount);
 }
 
 // What follows a stored result that does not describe the values: the
@@ -56,7 +56,7 @@ std::string mismatchLines(const ListRecord& list, const StoredResultCheck& check
     text += "The values give:\n" +
             resultLines(check.sum, check.average, check.aboveCount, check.belowCount);
   }
-  if (list.resultDivideCount != 0 && check.bandTotal != list.dataCount) {
+  if (list.result.resultDivideCount != 0 && check.bandTotal != list.dataCount) {
     text += "The bands hold " + std::to_string(check.bandTotal) + " values, the list " +
             std::to_string(list.dataCount) + ".\n";
   }
@@ -78,7 +78,7 @@ std::string thresholdList(const Divides& divides) {
 
 std::vector<std::string> storedBandNames(const ListRecord& list, const std::string& file,
                                          std::vector<std::string> names) {
-  const int bands = list.resultValid == 1 ? list.resultDivideCount : 0;
+  const int bands = list.result.resultValid == 1 ? list.result.resultDivideCount : 0;
   if (bands == 0) {
     throw ToolError{file + ": --grades: the file's stored result holds no band counts to name"};
   }
@@ -95,13 +95,13 @@ std::string showReport(const ListRecord& list, std::span<const std::string> grad
   for (int i = 1; i <= list.dataCount; ++i) {
     text += numberText(list.DataList[static_cast<std::size_t>(i)]) + "\n";
   }
-  if (list.resultValid != 1) return text;
+  if (list.result.resultValid != 1) return text;
   text += "\nStored result\n" + resultLines(list);
-  for (int k = 1; k <= list.resultDivideCount; ++k) {
+  for (int k = 1; k <= list.result.resultDivideCount; ++k) {
     const std::string band = "Band " + std::to_string(k);
     text +=
         figureLine(grades.empty() ? band : band + "  " + grades[static_cast<std::size_t>(k) - 1],
-                   list.bandCounts[static_cast<std::size_t>(k)]);
+                   list.result.bandCounts[static_cast<std::size_t>(k)]);
   }
   const std::optional<StoredResultCheck> check = checkStoredResult(list);
   if (check && !check->describesValues) text += mismatchLines(list, *check);
@@ -132,10 +132,10 @@ std::string sumReport(const ListRecord& list, const Divides& divides, int width,
     }
   }
   if (divides.count == 0) return text;
-  const auto bands = static_cast<std::size_t>(summed->resultDivideCount);
+  const auto bands = static_cast<std::size_t>(summed->result.resultDivideCount);
   text += "\nBands (thresholds " + thresholdList(divides) + ")\n" +
           bandChart(std::span<const float>(divides.thresholds).subspan(1, divides.count),
-                    std::span<const std::int16_t>(summed->bandCounts).subspan(1, bands),
+                    std::span<const std::int16_t>(summed->result.bandCounts).subspan(1, bands),
                     summed->dataCount, width, divides.grades);
   return text;
 }

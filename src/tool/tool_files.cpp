@@ -84,7 +84,7 @@ std::unique_ptr<ListRecord> listOfValues(const std::vector<float>& values) {
   auto list = std::make_unique<ListRecord>();
   list->dataCount = static_cast<std::int16_t>(values.size());
   std::copy(values.begin(), values.end(), list->DataList.begin() + 1);
-  list->resultValid = 0;
+  list->result.resultValid = 0;
   const std::string_view header = kFileHeader;
   std::copy(header.begin(), header.end(), list->fileHeaderText.begin());
   return list;

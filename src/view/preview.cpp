@@ -32,7 +32,7 @@ void nextPage(Console& console, const PrintSettings& settings) {
 // figures are always computed from the list as shown, which gives a held
 // result's own figures whenever it describes the list.
 void showResult(Console& console, Workspace& ws, ListingTarget& screen) {
-  if (ws.resultValid == 0) sumUp(console, ws, kSumUpAutomatic);
+  if (ws.result.resultValid == 0) sumUp(console, ws, kSumUpAutomatic);
   const ResultFigures figures = sumUpFigures(ws);
   console.printText(" Press any key to see the result .");
   console.readKey();

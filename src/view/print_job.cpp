@@ -59,7 +59,7 @@ void printList(Console& console, const Workspace& ws) {
 // printed are those of the printed list, never those of a held result made
 // before the list last changed.
 void printResult(Console& console, Workspace& ws) {
-  if (ws.resultValid == 0) {
+  if (ws.result.resultValid == 0) {
     const std::string answer =
         console.inputLine(" There is no result about the statistics. Do it now? Y/N ", false);
     if (answer == "n" || answer == "N") return;

@@ -8,15 +8,15 @@ namespace tallimor {
 
 void newFile(Workspace& ws) {
   std::fill(ws.DataList.begin() + 1, ws.DataList.end(), 0.0F);
-  ws.resultValid = 0;
+  ws.result.resultValid = 0;
   ws.setFileHeader(kFileHeader);
-  ws.resultSum = 0;
-  ws.resultAverage = 0;
+  ws.result.resultSum = 0;
+  ws.result.resultAverage = 0;
   ws.dataCount = 0;
-  std::fill(ws.bandCounts.begin() + 1, ws.bandCounts.end(), std::int16_t{0});
-  ws.resultDivideCount = 0;
-  ws.resultAboveCount = 0;
-  ws.resultBelowCount = 0;
+  std::fill(ws.result.bandCounts.begin() + 1, ws.result.bandCounts.end(), std::int16_t{0});
+  ws.result.resultDivideCount = 0;
+  ws.result.resultAboveCount = 0;
+  ws.result.resultBelowCount = 0;
   ws.status.text = "";
   ws.status.colour = StatusColour::Black;
   ws.fileName = "No name";

@@ -35,12 +35,12 @@ std::unique_ptr<Workspace> workspaceWith(const std::vector<float>& values) {
   for (std::size_t i = 0; i < values.size(); ++i) ws->DataList[i + 1] = values[i];
   // A value just past the list must not be counted.
   ws->DataList[values.size() + 1] = 1000;
-  ws->resultSum = -1;
-  ws->resultAverage = -1;
-  ws->resultAboveCount = 99;
-  ws->resultBelowCount = 99;
-  ws->resultDivideCount = 99;
-  ws->bandCounts.fill(77);
+  ws->result.resultSum = -1;
+  ws->result.resultAverage = -1;
+  ws->result.resultAboveCount = 99;
+  ws->result.resultBelowCount = 99;
+  ws->result.resultDivideCount = 99;
+  ws->result.bandCounts.fill(77);
   return ws;
 }
 
@@ -82,17 +82,17 @@ TEST(ComputeSumUp, FiguresAndBandsOfTheList) {
 
     computeSumUp(*ws, n, thresholds);
 
-    EXPECT_EQ(ws->resultSum, c.sum);
-    EXPECT_EQ(ws->resultAverage, c.average);
-    EXPECT_EQ(ws->resultAboveCount, c.above);
-    EXPECT_EQ(ws->resultBelowCount, c.below);
-    EXPECT_EQ(ws->resultDivideCount, n == 0 ? 0 : n + 1);
+    EXPECT_EQ(ws->result.resultSum, c.sum);
+    EXPECT_EQ(ws->result.resultAverage, c.average);
+    EXPECT_EQ(ws->result.resultAboveCount, c.above);
+    EXPECT_EQ(ws->result.resultBelowCount, c.below);
+    EXPECT_EQ(ws->result.resultDivideCount, n == 0 ? 0 : n + 1);
     for (int k = 1; k <= kMaxBands; ++k) {
       const int expected =
           k <= static_cast<int>(c.bands.size()) ? c.bands[static_cast<std::size_t>(k - 1)] : 0;
-      EXPECT_EQ(ws->bandCounts[static_cast<std::size_t>(k)], expected) << "band " << k;
+      EXPECT_EQ(ws->result.bandCounts[static_cast<std::size_t>(k)], expected) << "band " << k;
     }
-    EXPECT_EQ(ws->resultValid, 0) << "the callers mark the result as held";
+    EXPECT_EQ(ws->result.resultValid, 0) << "the callers mark the result as held";
   }
 }
 
@@ -106,9 +106,9 @@ TEST(ComputeSumUp, TwentyDividesFillAllTwentyOneBands) {
 
   computeSumUp(*ws, kMaxThresholds, thresholds);
 
-  EXPECT_EQ(ws->resultDivideCount, kMaxBands);
+  EXPECT_EQ(ws->result.resultDivideCount, kMaxBands);
   for (int k = 1; k <= kMaxBands; ++k) {
-    EXPECT_EQ(ws->bandCounts[static_cast<std::size_t>(k)], 1) << "band " << k;
+    EXPECT_EQ(ws->result.bandCounts[static_cast<std::size_t>(k)], 1) << "band " << k;
   }
 }
 
@@ -125,8 +125,8 @@ TEST(ComputeSumUp, AFullListAddsUpInSinglePrecision) {
 
   computeSumUp(*ws, 0, {});
 
-  EXPECT_EQ(ws->resultSum, expected);
-  EXPECT_EQ(ws->resultAboveCount + ws->resultBelowCount, kListCapacity);
+  EXPECT_EQ(ws->result.resultSum, expected);
+  EXPECT_EQ(ws->result.resultAboveCount + ws->result.resultBelowCount, kListCapacity);
 }
 
 // A sum beyond the single range, at the end or on the way, is an overflow
@@ -152,12 +152,12 @@ TEST(ComputeSumUp, ASumBeyondTheSingleRangeIsAnOverflowThatChangesNothing) {
     } catch (const Failure& failure) {
       EXPECT_EQ(failure.code, kOverflow);
     }
-    EXPECT_EQ(ws->resultSum, -1);
-    EXPECT_EQ(ws->resultAverage, -1);
-    EXPECT_EQ(ws->resultAboveCount, 99);
-    EXPECT_EQ(ws->resultBelowCount, 99);
-    EXPECT_EQ(ws->resultDivideCount, 99);
-    EXPECT_EQ(ws->bandCounts[1], 77);
+    EXPECT_EQ(ws->result.resultSum, -1);
+    EXPECT_EQ(ws->result.resultAverage, -1);
+    EXPECT_EQ(ws->result.resultAboveCount, 99);
+    EXPECT_EQ(ws->result.resultBelowCount, 99);
+    EXPECT_EQ(ws->result.resultDivideCount, 99);
+    EXPECT_EQ(ws->result.bandCounts[1], 77);
   }
 }
 
@@ -166,10 +166,10 @@ TEST(ComputeSumUp, TheLargestSumsStillFit) {
   const float big = std::numeric_limits<float>::max();
   auto ws = workspaceWith({big, -big, big});
   computeSumUp(*ws, 0, {});
-  EXPECT_EQ(ws->resultSum, big);
-  EXPECT_EQ(ws->resultAverage, big / 3);
-  EXPECT_EQ(ws->resultAboveCount, 2);
-  EXPECT_EQ(ws->resultBelowCount, 1);
+  EXPECT_EQ(ws->result.resultSum, big);
+  EXPECT_EQ(ws->result.resultAverage, big / 3);
+  EXPECT_EQ(ws->result.resultAboveCount, 2);
+  EXPECT_EQ(ws->result.resultBelowCount, 1);
 }
 
 }  // namespace

@@ -41,13 +41,13 @@ void expectSameList(const ListRecord& got, const ListRecord& want) {
     EXPECT_EQ(got.DataList[static_cast<std::size_t>(i)], want.DataList[static_cast<std::size_t>(i)])
         << i;
   }
-  EXPECT_EQ(got.resultValid, want.resultValid);
-  EXPECT_EQ(got.resultSum, want.resultSum);
-  EXPECT_EQ(got.resultAverage, want.resultAverage);
-  EXPECT_EQ(got.resultAboveCount, want.resultAboveCount);
-  EXPECT_EQ(got.resultBelowCount, want.resultBelowCount);
-  EXPECT_EQ(got.resultDivideCount, want.resultDivideCount);
-  EXPECT_EQ(got.bandCounts, want.bandCounts);
+  EXPECT_EQ(got.result.resultValid, want.result.resultValid);
+  EXPECT_EQ(got.result.resultSum, want.result.resultSum);
+  EXPECT_EQ(got.result.resultAverage, want.result.resultAverage);
+  EXPECT_EQ(got.result.resultAboveCount, want.result.resultAboveCount);
+  EXPECT_EQ(got.result.resultBelowCount, want.result.resultBelowCount);
+  EXPECT_EQ(got.result.resultDivideCount, want.result.resultDivideCount);
+  EXPECT_EQ(got.result.bandCounts, want.result.bandCounts);
 }
 
 TEST(OpenScreen, ShowsItsPromptsAndLoadsTheNamedFile) {
@@ -313,7 +313,7 @@ TEST(OpenScreen, ADamagedHeaderOrAShortFileStillOpens) {
   EXPECT_EQ(t.run.ws.DataList[1], 12.5F);
   EXPECT_EQ(t.run.ws.DataList[2], 0.0F);  // -1 is 00 00 80 BF: its low half is zero
   EXPECT_EQ(t.run.ws.DataList[3], 0.0F);
-  EXPECT_EQ(t.run.ws.resultValid, 0);
+  EXPECT_EQ(t.run.ws.result.resultValid, 0);
   EXPECT_EQ(t.run.ws.fileName, "CUT.tmf");
   EXPECT_EQ(fileBytes(t.drive.file("CUT.tmf")), cut);
 }
@@ -371,7 +371,7 @@ TEST(OpenScreen, RefusedFilesEndAtTheFileTrapUntouched) {
     EXPECT_FALSE(s.shown(" Loading ready ."));
     EXPECT_EQ(s.run.row(2), kMainTitle);
     EXPECT_EQ(s.run.ws.dataCount, 0);
-    EXPECT_EQ(s.run.ws.resultValid, 0);
+    EXPECT_EQ(s.run.ws.result.resultValid, 0);
     EXPECT_EQ(s.run.ws.fileName, "No name");
     EXPECT_EQ(namesIn(s.drive.path()), std::vector<std::string>{"BAD.TMF"});
     if (!c.directory) {

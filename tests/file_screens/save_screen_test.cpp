@@ -149,14 +149,14 @@ TEST(SaveScreen, AnEmptyListIntoAnEmptyFileAsksNothingAndIs258Bytes) {
 TEST(SaveScreen, ASavedFileCarriesTheResultHeld) {
   FileScreenRun s;
   s.setList({4, 8});
-  s.run.ws.resultValid = 1;
-  s.run.ws.resultSum = 12;
-  s.run.ws.resultAverage = 6;
-  s.run.ws.resultAboveCount = 1;
-  s.run.ws.resultBelowCount = 1;
-  s.run.ws.resultDivideCount = 2;
-  s.run.ws.bandCounts[1] = 1;
-  s.run.ws.bandCounts[2] = 1;
+  s.run.ws.result.resultValid = 1;
+  s.run.ws.result.resultSum = 12;
+  s.run.ws.result.resultAverage = 6;
+  s.run.ws.result.resultAboveCount = 1;
+  s.run.ws.result.resultBelowCount = 1;
+  s.run.ws.result.resultDivideCount = 2;
+  s.run.ws.result.bandCounts[1] = 1;
+  s.run.ws.result.bandCounts[2] = 1;
   s.typeSave("", "r");
   s.runLoop();
 
@@ -219,14 +219,14 @@ TEST(SaveScreen, AutoStatisticsSumsUpFirstWithoutBands) {
     RandomAccessFile file(s.drive.file("AUTO.tmf"), kDataRecordLength, RecordAccess::Read);
     readDataFile(file, *saved);
     EXPECT_EQ(saved->dataCount, 4);
-    EXPECT_EQ(saved->resultValid, c.on ? 1 : 0);
+    EXPECT_EQ(saved->result.resultValid, c.on ? 1 : 0);
     if (c.on) {
-      EXPECT_EQ(saved->resultSum, 12.0F);
-      EXPECT_EQ(saved->resultAverage, 3.0F);
-      EXPECT_EQ(saved->resultAboveCount, 2);
-      EXPECT_EQ(saved->resultBelowCount, 2);
-      EXPECT_EQ(saved->resultDivideCount, 0);
-      EXPECT_EQ(s.run.ws.resultValid, 1);
+      EXPECT_EQ(saved->result.resultSum, 12.0F);
+      EXPECT_EQ(saved->result.resultAverage, 3.0F);
+      EXPECT_EQ(saved->result.resultAboveCount, 2);
+      EXPECT_EQ(saved->result.resultBelowCount, 2);
+      EXPECT_EQ(saved->result.resultDivideCount, 0);
+      EXPECT_EQ(s.run.ws.result.resultValid, 1);
       // n = 4 and b = 0: the last record is n + 8 = 12.
       EXPECT_EQ(std::filesystem::file_size(s.drive.file("AUTO.tmf")), 11U * 128 + 2);
     }
@@ -322,7 +322,7 @@ TEST(SaveScreen, AnAutoSumUpBeyondTheSingleRangeEndsAtTheFileTrap) {
   EXPECT_TRUE(s.shown(" Auto summing up befroe save ...."));
   EXPECT_TRUE(s.shown(" File I/O Error."));
   EXPECT_FALSE(s.shown(" Save ready ."));
-  EXPECT_EQ(s.run.ws.resultValid, 0);
+  EXPECT_EQ(s.run.ws.result.resultValid, 0);
   EXPECT_EQ(s.run.ws.dataCount, 2);
   // Asking whether the name exists creates it empty; nothing is written.
   EXPECT_EQ(fileBytes(s.drive.file("BIG.tmf")), Bytes{});

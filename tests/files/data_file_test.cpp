@@ -97,10 +97,10 @@ TEST_F(DataFile, EmptyListIs258Bytes) {
 
   auto list = newList();
   list->dataCount = 5;
-  list->resultValid = 1;
+  list->result.resultValid = 1;
   read(*list);
   EXPECT_EQ(list->dataCount, 0);
-  EXPECT_EQ(list->resultValid, 0);
+  EXPECT_EQ(list->result.resultValid, 0);
 }
 
 TEST_F(DataFile, ThreeValuesWithFourBandsIs1794Bytes) {
@@ -134,14 +134,15 @@ TEST_F(DataFile, ListAndResultComeBackBitForBit) {
   };
   written->dataCount = static_cast<std::int16_t>(std::size(values));
   std::copy(std::begin(values), std::end(values), written->DataList.begin() + 1);
-  written->resultValid = 1;
-  written->resultSum = -7.000001E+20F;
-  written->resultAverage = std::numeric_limits<float>::denorm_min();
-  written->resultAboveCount = 32767;
-  written->resultBelowCount = -32768;
-  written->resultDivideCount = kMaxBands;
+  written->result.resultValid = 1;
+  written->result.resultSum = -7.000001E+20F;
+  written->result.resultAverage = std::numeric_limits<float>::denorm_min();
+  written->result.resultAboveCount = 32767;
+  written->result.resultBelowCount = -32768;
+  written->result.resultDivideCount = kMaxBands;
   for (int k = 1; k <= kMaxBands; ++k)
-    written->bandCounts[static_cast<std::size_t>(k)] = static_cast<std::int16_t>(k * 100 - 1000);
+    written->result.bandCounts[static_cast<std::size_t>(k)] =
+        static_cast<std::int16_t>(k * 100 - 1000);
   write(*written);
 
   auto got = std::make_unique<ListRecord>();
@@ -152,15 +153,15 @@ TEST_F(DataFile, ListAndResultComeBackBitForBit) {
               std::bit_cast<std::uint32_t>(written->DataList[static_cast<std::size_t>(i)]))
         << "value " << i;
   }
-  EXPECT_EQ(got->resultValid, 1);
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(got->resultSum),
-            std::bit_cast<std::uint32_t>(written->resultSum));
-  EXPECT_EQ(std::bit_cast<std::uint32_t>(got->resultAverage),
-            std::bit_cast<std::uint32_t>(written->resultAverage));
-  EXPECT_EQ(got->resultAboveCount, 32767);
-  EXPECT_EQ(got->resultBelowCount, -32768);
-  EXPECT_EQ(got->resultDivideCount, kMaxBands);
-  EXPECT_EQ(got->bandCounts, written->bandCounts);
+  EXPECT_EQ(got->result.resultValid, 1);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(got->result.resultSum),
+            std::bit_cast<std::uint32_t>(written->result.resultSum));
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(got->result.resultAverage),
+            std::bit_cast<std::uint32_t>(written->result.resultAverage));
+  EXPECT_EQ(got->result.resultAboveCount, 32767);
+  EXPECT_EQ(got->result.resultBelowCount, -32768);
+  EXPECT_EQ(got->result.resultDivideCount, kMaxBands);
+  EXPECT_EQ(got->result.bandCounts, written->result.bandCounts);
 }
 
 TEST_F(DataFile, FullListWithoutResultEndsWithResultValid) {
@@ -168,19 +169,19 @@ TEST_F(DataFile, FullListWithoutResultEndsWithResultValid) {
   written->dataCount = kListCapacity;
   for (int i = 1; i <= kListCapacity; ++i)
     written->DataList[static_cast<std::size_t>(i)] = static_cast<float>(i) / 8;
-  written->resultSum = 99;  // held but not valid: not written
+  written->result.resultSum = 99;  // held but not valid: not written
   write(*written);
   EXPECT_EQ(std::filesystem::file_size(path()), (kListCapacity + 2) * 128U + 2);
 
   auto got = std::make_unique<ListRecord>();
-  got->resultSum = 5;
-  got->bandCounts[1] = 6;
+  got->result.resultSum = 5;
+  got->result.bandCounts[1] = 6;
   read(*got);
   EXPECT_EQ(got->dataCount, kListCapacity);
   EXPECT_EQ(got->DataList[kListCapacity], 1250.0F);
-  EXPECT_EQ(got->resultValid, 0);
-  EXPECT_EQ(got->resultSum, 5);  // without a result the result fields are not read
-  EXPECT_EQ(got->bandCounts[1], 6);
+  EXPECT_EQ(got->result.resultValid, 0);
+  EXPECT_EQ(got->result.resultSum, 5);  // without a result the result fields are not read
+  EXPECT_EQ(got->result.bandCounts[1], 6);
 }
 
 TEST_F(DataFile, AResultFlagOtherThanOneHoldsNoResult) {
@@ -195,8 +196,8 @@ TEST_F(DataFile, AResultFlagOtherThanOneHoldsNoResult) {
     // Written: the flag ends the file, and a band count no list can hold
     // is not looked at.
     auto written = threeValuesWithBands();
-    written->resultValid = f.flag;
-    written->resultDivideCount = kMaxBands + 5;
+    written->result.resultValid = f.flag;
+    written->result.resultDivideCount = kMaxBands + 5;
     std::filesystem::remove(path());
     write(*written);
     const Bytes expected = GoldenFile(5 * 128 + 2)
@@ -222,13 +223,13 @@ TEST_F(DataFile, AResultFlagOtherThanOneHoldsNoResult) {
     read(*list);
     EXPECT_EQ(list->dataCount, 1);
     EXPECT_EQ(list->DataList[1], 12.5F);
-    EXPECT_EQ(list->resultValid, f.flag);
-    EXPECT_EQ(list->resultSum, before->resultSum);
-    EXPECT_EQ(list->resultAverage, before->resultAverage);
-    EXPECT_EQ(list->resultAboveCount, before->resultAboveCount);
-    EXPECT_EQ(list->resultBelowCount, before->resultBelowCount);
-    EXPECT_EQ(list->resultDivideCount, before->resultDivideCount);
-    EXPECT_EQ(list->bandCounts, before->bandCounts);
+    EXPECT_EQ(list->result.resultValid, f.flag);
+    EXPECT_EQ(list->result.resultSum, before->result.resultSum);
+    EXPECT_EQ(list->result.resultAverage, before->result.resultAverage);
+    EXPECT_EQ(list->result.resultAboveCount, before->result.resultAboveCount);
+    EXPECT_EQ(list->result.resultBelowCount, before->result.resultBelowCount);
+    EXPECT_EQ(list->result.resultDivideCount, before->result.resultDivideCount);
+    EXPECT_EQ(list->result.bandCounts, before->result.bandCounts);
   }
 }
 
@@ -237,7 +238,7 @@ TEST_F(DataFile, FileThatEndsEarlyReadsAsZeros) {
   auto list = newList();
   read(*list);
   EXPECT_EQ(list->dataCount, 0);
-  EXPECT_EQ(list->resultValid, 0);
+  EXPECT_EQ(list->result.resultValid, 0);
 
   // Cut inside value 2: value 1 stays, value 2 keeps its low half, value 3
   // and the result flag read 0.
@@ -252,7 +253,7 @@ TEST_F(DataFile, FileThatEndsEarlyReadsAsZeros) {
   EXPECT_EQ(list->DataList[1], 12.5F);
   EXPECT_EQ(std::bit_cast<std::uint32_t>(list->DataList[2]), 0x00000001U);
   EXPECT_EQ(list->DataList[3], 0.0F);
-  EXPECT_EQ(list->resultValid, 0);
+  EXPECT_EQ(list->result.resultValid, 0);
 }
 
 TEST_F(DataFile, CountsBeyondTheCapacitiesAreRefusedWithNothingStored) {
@@ -273,7 +274,7 @@ TEST_F(DataFile, CountsBeyondTheCapacitiesAreRefusedWithNothingStored) {
     writeBytes(path(), file.bytes());
 
     auto list = threeValuesWithBands();
-    list->resultValid = 0;
+    list->result.resultValid = 0;
     const auto before = std::make_unique<ListRecord>(*list);
     EXPECT_EQ(failureOf([&] { read(*list); }), kUnusableDataFile);
     EXPECT_EQ(std::memcmp(list.get(), before.get(), sizeof(ListRecord)), 0);
@@ -285,7 +286,7 @@ TEST_F(DataFile, WriterRefusesAListBeyondItsCapacities) {
   list->dataCount = kListCapacity + 1;
   EXPECT_EQ(failureOf([&] { write(*list); }), kIllegalFunctionCall);
   list = threeValuesWithBands();
-  list->resultDivideCount = kMaxBands + 1;
+  list->result.resultDivideCount = kMaxBands + 1;
   EXPECT_EQ(failureOf([&] { write(*list); }), kIllegalFunctionCall);
 }
 

@@ -230,9 +230,9 @@ std::unique_ptr<ListRecord> fullList() {
   for (int i = 1; i <= kListCapacity; ++i) {
     list->DataList[static_cast<std::size_t>(i)] = static_cast<float>(i % 97) * 0.5F + 1.25F;
   }
-  list->resultValid = 1;
-  list->resultDivideCount = kMaxBands;
-  for (int k = 1; k <= kMaxBands; ++k) list->bandCounts[static_cast<std::size_t>(k)] = k;
+  list->result.resultValid = 1;
+  list->result.resultDivideCount = kMaxBands;
+  for (int k = 1; k <= kMaxBands; ++k) list->result.bandCounts[static_cast<std::size_t>(k)] = k;
   return list;
 }
 
@@ -264,7 +264,7 @@ TEST(RecordImage, ASaveIsOneWriteAndAnOpenOneRead) {
     EXPECT_EQ(readCalls, 1);
   }
   EXPECT_EQ(read->DataList, list->DataList);
-  EXPECT_EQ(read->bandCounts, list->bandCounts);
+  EXPECT_EQ(read->result.bandCounts, list->result.bandCounts);
 
   // The one write failing on a full disk is reported with its code, once.
   auto other = fullList();

@@ -81,14 +81,14 @@ TEST(JournalFormat, AJournalOfTheEarlierFormatStillGivesItsList) {
   const ListRecord& list = read.entry.list;
   EXPECT_EQ(valuesOf(list), (std::vector<float>{12.5F, -2.75F, 7, 42}));
   EXPECT_STREQ(list.fileHeaderText.data(), kFileHeader);
-  EXPECT_EQ(list.resultValid, 1);
-  EXPECT_EQ(list.resultSum, 58.5F);
-  EXPECT_EQ(list.resultAverage, 14.625F);
-  EXPECT_EQ(list.resultAboveCount, 1);
-  EXPECT_EQ(list.resultBelowCount, 3);
-  EXPECT_EQ(list.resultDivideCount, 2);
-  EXPECT_EQ(list.bandCounts[1], 1);
-  EXPECT_EQ(list.bandCounts[2], 3);
+  EXPECT_EQ(list.result.resultValid, 1);
+  EXPECT_EQ(list.result.resultSum, 58.5F);
+  EXPECT_EQ(list.result.resultAverage, 14.625F);
+  EXPECT_EQ(list.result.resultAboveCount, 1);
+  EXPECT_EQ(list.result.resultBelowCount, 3);
+  EXPECT_EQ(list.result.resultDivideCount, 2);
+  EXPECT_EQ(list.result.bandCounts[1], 1);
+  EXPECT_EQ(list.result.bandCounts[2], 3);
   EXPECT_EQ(read.entry.fileName, "MARKS.TMF");
   EXPECT_EQ(read.entry.filePath, "KEEP\\");
   EXPECT_EQ(read.entry.time, 1700000120);
@@ -99,7 +99,7 @@ TEST(JournalFormat, AJournalOfTheEarlierFormatStillGivesItsList) {
   const JournalReading before = readJournal(damaged);
   ASSERT_EQ(before.content, JournalContent::Entry);
   EXPECT_EQ(valuesOf(before.entry.list), (std::vector<float>{12.5F, -3, 7, 42}));
-  EXPECT_EQ(before.entry.list.resultValid, 0);
+  EXPECT_EQ(before.entry.list.result.resultValid, 0);
 }
 
 TEST(JournalFormat, AJournalOfTheEarlierFormatLeftBehindIsOfferedAtTheNextStart) {
@@ -111,7 +111,7 @@ TEST(JournalFormat, AJournalOfTheEarlierFormatLeftBehindIsOfferedAtTheNextStart)
   run.device.key('1').key('y');
   run.start();
   EXPECT_EQ(valuesOf(run.ws), (std::vector<float>{12.5F, -2.75F, 7, 42}));
-  EXPECT_EQ(run.ws.resultSum, 58.5F);
+  EXPECT_EQ(run.ws.result.resultSum, 58.5F);
 }
 
 }  // namespace

@@ -57,13 +57,13 @@ void expectSameList(const ListRecord& got, const ListRecord& expected, const std
   EXPECT_EQ(valuesOf(got), valuesOf(expected)) << what;
   EXPECT_EQ(std::string(got.fileHeaderText.data()), std::string(expected.fileHeaderText.data()))
       << what;
-  EXPECT_EQ(got.resultValid, expected.resultValid) << what;
-  EXPECT_EQ(got.resultSum, expected.resultSum) << what;
-  EXPECT_EQ(got.resultAverage, expected.resultAverage) << what;
-  EXPECT_EQ(got.resultAboveCount, expected.resultAboveCount) << what;
-  EXPECT_EQ(got.resultBelowCount, expected.resultBelowCount) << what;
-  EXPECT_EQ(got.resultDivideCount, expected.resultDivideCount) << what;
-  EXPECT_EQ(got.bandCounts, expected.bandCounts) << what;
+  EXPECT_EQ(got.result.resultValid, expected.result.resultValid) << what;
+  EXPECT_EQ(got.result.resultSum, expected.result.resultSum) << what;
+  EXPECT_EQ(got.result.resultAverage, expected.result.resultAverage) << what;
+  EXPECT_EQ(got.result.resultAboveCount, expected.result.resultAboveCount) << what;
+  EXPECT_EQ(got.result.resultBelowCount, expected.result.resultBelowCount) << what;
+  EXPECT_EQ(got.result.resultDivideCount, expected.result.resultDivideCount) << what;
+  EXPECT_EQ(got.result.bandCounts, expected.result.bandCounts) << what;
 }
 
 TEST(ListJournal, EachCommitLeavesTheListOnTheDiskAndTheLastOneWins) {
@@ -109,8 +109,8 @@ TEST(ListJournal, CommitsOfChangesAndOfWholeListsReadBackAsEachList) {
   ListRecord fullChanged = full;
   fullChanged.DataList[5000] = 2.5F;
   ListRecord withResult = listOf({4, 2, 3});
-  withResult.resultValid = 1;
-  withResult.resultSum = 9;
+  withResult.result.resultValid = 1;
+  withResult.result.resultSum = 9;
   struct Step {
     ListRecord list;
     std::string fileName;
@@ -257,7 +257,7 @@ TEST(ListJournal, ACommitWritesWhatChangedAndNothingWhenNothingDid) {
       {[](ListRecord&) {}, 0, 0, "nothing changed"},
       {[](ListRecord& l) { l.DataList[++l.dataCount] = 7; }, 512, 1, "a value stored"},
       {[](ListRecord& l) { l.DataList[4500] = 1; }, 512, 1, "a value amended"},
-      {[](ListRecord& l) { l.resultValid = 1; }, 512, 1, "the result set"},
+      {[](ListRecord& l) { l.result.resultValid = 1; }, 512, 1, "the result set"},
       {[](ListRecord& l) { l.dataCount -= 300; }, 512, 1, "values deleted at the end"},
       {[](ListRecord&) {}, 0, 0, "nothing changed again"},
   };

@@ -52,7 +52,7 @@ TEST(CrashHandling, SavesTheListLogsItAndRestarts) {
   EXPECT_EQ(fileBytes(run.path("error.tmi")), (testing::Bytes{0x00, 0x00, 0x80, 0x3F}));
   ListRecord saved = run.storedList("TMir 1.TMF");
   EXPECT_EQ(valuesOf(saved), (std::vector<float>{12.5F, -7.0F, 3e5F}));
-  EXPECT_EQ(saved.resultValid, 0);
+  EXPECT_EQ(saved.result.resultValid, 0);
 
   const LogEntry entry = readLastLogEntry(run.path("irgent.log"));
   EXPECT_EQ(entry, (LogEntry{run.console.dateText(), run.console.timeText(), "TMir 1.TMF", ""}));
@@ -89,11 +89,11 @@ TEST(CrashHandling, AutoStatisticsRecomputesTheSavedResult) {
   EXPECT_EQ(run.row(17), " Auto summing up befroe save ....");
   EXPECT_EQ(run.row(18), " Save successfully .");
   ListRecord saved = run.storedList("TMir 1.TMF");
-  EXPECT_EQ(saved.resultValid, 1);
-  EXPECT_EQ(saved.resultSum, 9.0F);
-  EXPECT_EQ(saved.resultAverage, 3.0F);
-  EXPECT_EQ(saved.resultAboveCount, 1);
-  EXPECT_EQ(saved.resultBelowCount, 2);
+  EXPECT_EQ(saved.result.resultValid, 1);
+  EXPECT_EQ(saved.result.resultSum, 9.0F);
+  EXPECT_EQ(saved.result.resultAverage, 3.0F);
+  EXPECT_EQ(saved.result.resultAboveCount, 1);
+  EXPECT_EQ(saved.result.resultBelowCount, 2);
 }
 
 TEST(CrashHandling, AnUnreadableSettingsFileDoesNotStopTheSave) {
@@ -115,7 +115,7 @@ TEST(CrashHandling, AnAutoSumUpBeyondTheSingleRangeDoesNotStopTheSave) {
   EXPECT_EQ(run.row(18), " Save successfully .");
   ListRecord saved = run.storedList("TMir 1.TMF");
   EXPECT_EQ(valuesOf(saved), (std::vector<float>{3e38F, 3e38F}));
-  EXPECT_EQ(saved.resultValid, 0);
+  EXPECT_EQ(saved.result.resultValid, 0);
 }
 
 // The start directory takes no new file (a full disk, no write permission):

@@ -472,11 +472,11 @@ TEST_F(Report, AStoredResultThatDoesNotDescribeTheValuesIsNamed) {
   // The marks with the result their sum-up stored.
   const auto summed = [] {
     auto list = listOf(kMarks);
-    list->resultValid = 1;
-    list->resultSum = 756.5F;
-    list->resultAverage = 75.65F;
-    list->resultAboveCount = 6;
-    list->resultBelowCount = 4;
+    list->result.resultValid = 1;
+    list->result.resultSum = 756.5F;
+    list->result.resultAverage = 75.65F;
+    list->result.resultAboveCount = 6;
+    list->result.resultBelowCount = 4;
     return list;
   };
   // One mark corrected from 42 to 62 after the sum-up.

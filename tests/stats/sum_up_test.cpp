@@ -18,15 +18,15 @@ void interactive(Console& console, Workspace& ws) { sumUp(console, ws, 0); }
 
 // A held result that no computation of the list below would give.
 void holdResult(Workspace& ws) {
-  ws.resultValid = 1;
-  ws.resultSum = 123;
-  ws.resultAverage = 41;
-  ws.resultAboveCount = 2;
-  ws.resultBelowCount = 1;
-  ws.resultDivideCount = 3;
-  ws.bandCounts[1] = 4;
-  ws.bandCounts[2] = 5;
-  ws.bandCounts[3] = 6;
+  ws.result.resultValid = 1;
+  ws.result.resultSum = 123;
+  ws.result.resultAverage = 41;
+  ws.result.resultAboveCount = 2;
+  ws.result.resultBelowCount = 1;
+  ws.result.resultDivideCount = 3;
+  ws.result.bandCounts[1] = 4;
+  ws.result.bandCounts[2] = 5;
+  ws.result.bandCounts[3] = 6;
 }
 
 TEST(SumUpAutomatic, ComputesWithoutScreenKeysOrSettingsFile) {
@@ -38,10 +38,11 @@ TEST(SumUpAutomatic, ComputesWithoutScreenKeysOrSettingsFile) {
 
   ASSERT_TRUE(run.run([](Console& c, Workspace& w) { sumUp(c, w, kSumUpAutomatic); }));
 
-  EXPECT_EQ(run.ws.resultValid, 1);
-  EXPECT_EQ(run.ws.resultSum, 175);
-  EXPECT_EQ(run.ws.resultDivideCount, 0);
-  for (int k = 1; k <= kMaxBands; ++k) EXPECT_EQ(run.ws.bandCounts[static_cast<std::size_t>(k)], 0);
+  EXPECT_EQ(run.ws.result.resultValid, 1);
+  EXPECT_EQ(run.ws.result.resultSum, 175);
+  EXPECT_EQ(run.ws.result.resultDivideCount, 0);
+  for (int k = 1; k <= kMaxBands; ++k)
+    EXPECT_EQ(run.ws.result.bandCounts[static_cast<std::size_t>(k)], 0);
   EXPECT_EQ(run.ws.divideThresholds[1], 33) << "the settings file was read";
   EXPECT_TRUE(run.device.frames.empty());
   EXPECT_EQ(run.device.keysLeft(), 6U);
@@ -52,9 +53,9 @@ TEST(SumUpAutomatic, ReplacesAHeldResultWithoutAsking) {
   holdResult(run.ws);
   run.setList({1, 2});
   ASSERT_TRUE(run.run([](Console& c, Workspace& w) { sumUp(c, w, kSumUpAutomatic); }));
-  EXPECT_EQ(run.ws.resultSum, 3);
-  EXPECT_EQ(run.ws.resultDivideCount, 0);
-  EXPECT_EQ(run.ws.bandCounts[1], 0);
+  EXPECT_EQ(run.ws.result.resultSum, 3);
+  EXPECT_EQ(run.ws.result.resultDivideCount, 0);
+  EXPECT_EQ(run.ws.result.bandCounts[1], 0);
   EXPECT_TRUE(run.device.frames.empty());
 }
 
@@ -103,7 +104,7 @@ TEST(SumUpMenu, ADivideCountThatIsNotAWholeNumberUpTo20MeansClose) {
     run.device.line("ready").key('x');
     ASSERT_TRUE(run.run(interactive)) << stored;
     EXPECT_EQ(run.device.frames.front().rowText(5).substr(0, 20), "  Data Divide: Close") << stored;
-    EXPECT_EQ(run.ws.resultDivideCount, 0) << stored;
+    EXPECT_EQ(run.ws.result.resultDivideCount, 0) << stored;
   }
 }
 
@@ -112,16 +113,16 @@ TEST(SumUpMenu, ExitLeavesTheHeldResultUntouched) {
     StatsRun run;
     run.storeDivides({50});
     holdResult(run.ws);
-    run.ws.resultValid = 0;
+    run.ws.result.resultValid = 0;
     run.setList({10, 20, 30});
     run.device.line(answer);
 
     ASSERT_TRUE(run.run(interactive)) << answer;
 
-    EXPECT_EQ(run.ws.resultValid, 0) << answer;
-    EXPECT_EQ(run.ws.resultSum, 123) << answer;
-    EXPECT_EQ(run.ws.resultDivideCount, 3) << answer;
-    EXPECT_EQ(run.ws.bandCounts[2], 5) << answer;
+    EXPECT_EQ(run.ws.result.resultValid, 0) << answer;
+    EXPECT_EQ(run.ws.result.resultSum, 123) << answer;
+    EXPECT_EQ(run.ws.result.resultDivideCount, 3) << answer;
+    EXPECT_EQ(run.ws.result.bandCounts[2], 5) << answer;
     EXPECT_EQ(run.row(2),
               " --------------------------------- Sum Up ---------------------------------")
         << "the results screen was shown";
@@ -143,7 +144,7 @@ TEST(SumUpMenu, OtherAnswersRedrawTheMenu) {
     EXPECT_EQ(run.row(5), "  Data Divide: Open");
     EXPECT_EQ(run.row(9), "?") << answer;
     EXPECT_EQ(run.row(10), "") << answer;
-    EXPECT_EQ(run.ws.resultValid, 0) << answer;
+    EXPECT_EQ(run.ws.result.resultValid, 0) << answer;
   }
 }
 
@@ -164,7 +165,7 @@ TEST(SumUpResults, ShowsTheFiguresAndWaitsForAKeyAtTheEnd) {
 
   ASSERT_TRUE(run.run(interactive));
 
-  EXPECT_EQ(run.ws.resultValid, 1);
+  EXPECT_EQ(run.ws.result.resultValid, 1);
   EXPECT_EQ(run.device.keysLeft(), 0U);
   const std::vector<std::string> expected = {
       "",
@@ -202,7 +203,7 @@ TEST(SumUpResults, BandLinesFollowAKeyAfterTheDivideLine) {
   EXPECT_EQ(run.row(14), " Data Divide>>>>>>>>>>>>>>>");
   EXPECT_EQ(run.row(15), "");
   EXPECT_EQ(run.row(16), "");
-  EXPECT_EQ(run.ws.resultDivideCount, 4);
+  EXPECT_EQ(run.ws.result.resultDivideCount, 4);
 
   StatsRun full;
   full.storeDivides({90, 80, 60});
@@ -240,8 +241,8 @@ TEST(SumUpHeldResult, AskedUntilYOrNInAnyCase) {
     run.device.key('x');
     ASSERT_TRUE(run.run(interactive)) << c.answers.back();
 
-    EXPECT_EQ(run.ws.resultSum, c.recomputed ? 30 : 123) << c.answers.back();
-    EXPECT_EQ(run.ws.resultValid, 1);
+    EXPECT_EQ(run.ws.result.resultSum, c.recomputed ? 30 : 123) << c.answers.back();
+    EXPECT_EQ(run.ws.result.resultValid, 1);
     const TextScreen& asked = run.device.frames[run.device.frames.size() - 2];
     for (std::size_t i = 0; i < c.answers.size(); ++i) {
       const int row = 11 + 2 * static_cast<int>(i);
@@ -270,7 +271,7 @@ TEST(SumUpHeldResult, NoShowsTheHeldFiguresWithTheCurrentThresholds) {
   EXPECT_EQ(run.row(16), " More than  70  exist 4");
   EXPECT_EQ(run.row(17), " Between  30  and  70  exist 5");
   EXPECT_EQ(run.row(18), " Less than  30  exsit 6");
-  EXPECT_EQ(run.ws.resultDivideCount, 3) << "the held result was changed";
+  EXPECT_EQ(run.ws.result.resultDivideCount, 3) << "the held result was changed";
 }
 
 TEST(SumUpFailures, ASettingsFileErrorGoesToTheCrashTrap) {
@@ -285,7 +286,7 @@ TEST(SumUpFailures, ASettingsFileErrorGoesToTheCrashTrap) {
   ASSERT_EQ(run.crashes.size(), 1U);
   EXPECT_EQ(run.crashes[0].trap, Trap::CrashTrap);
   EXPECT_NE(run.crashes[0].code, 0);
-  EXPECT_EQ(run.ws.resultValid, 0);
+  EXPECT_EQ(run.ws.result.resultValid, 0);
   EXPECT_EQ(run.row(5), "  Data Divide:");
 }
 
@@ -300,7 +301,7 @@ TEST(SumUpFailures, ASumBeyondTheSingleRangeIsAnOverflowForTheCrashTrap) {
   ASSERT_EQ(run.crashes.size(), 1U);
   EXPECT_EQ(run.crashes[0].trap, Trap::CrashTrap);
   EXPECT_EQ(run.crashes[0].code, kOverflow);
-  EXPECT_EQ(run.ws.resultValid, 0);
+  EXPECT_EQ(run.ws.result.resultValid, 0);
   for (int row = 1; row <= kTextRows; ++row) EXPECT_EQ(run.row(row).find("inf"), std::string::npos);
 }
 

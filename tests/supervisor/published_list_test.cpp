@@ -110,8 +110,8 @@ ListRecord listOf(const std::vector<float>& values, float sum = 0) {
   ListRecord list{};
   list.dataCount = static_cast<std::int16_t>(values.size());
   std::copy(values.begin(), values.end(), list.DataList.begin() + 1);
-  list.resultValid = sum != 0 ? 1 : 0;
-  list.resultSum = sum;
+  list.result.resultValid = sum != 0 ? 1 : 0;
+  list.result.resultSum = sum;
   return list;
 }
 
@@ -142,8 +142,8 @@ TEST(PublishedList, EveryPublishLeavesExactlyTheListPublished) {
                           sizeof(float) * static_cast<std::size_t>(list.dataCount)),
               0)
         << "step " << i;
-    EXPECT_EQ(copy.resultValid, list.resultValid) << "step " << i;
-    EXPECT_EQ(copy.resultSum, list.resultSum) << "step " << i;
+    EXPECT_EQ(copy.result.resultValid, list.result.resultValid) << "step " << i;
+    EXPECT_EQ(copy.result.resultSum, list.result.resultSum) << "step " << i;
   }
 }
 

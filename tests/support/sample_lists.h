@@ -13,13 +13,13 @@ inline void makeThreeValuesWithBands(ListRecord& list) {
   list.DataList[1] = 12.5F;
   list.DataList[2] = -1.0F;
   list.DataList[3] = 2.0F;
-  list.resultValid = 1;
-  list.resultSum = 13.5F;
-  list.resultAverage = 4.5F;
-  list.resultAboveCount = 1;
-  list.resultBelowCount = 2;
-  list.resultDivideCount = 4;
-  list.bandCounts = {0, 1, 0, 1, 1};
+  list.result.resultValid = 1;
+  list.result.resultSum = 13.5F;
+  list.result.resultAverage = 4.5F;
+  list.result.resultAboveCount = 1;
+  list.result.resultBelowCount = 2;
+  list.result.resultDivideCount = 4;
+  list.result.bandCounts = {0, 1, 0, 1, 1};
 }
 
 // Makes the list 10, 20, 30, 40, 50 with the result of its sum-up, and then
@@ -29,13 +29,13 @@ inline void makeResultOlderThanTheList(ListRecord& list) {
   list.dataCount = 6;
   for (int i = 1; i <= 5; ++i) list.DataList[static_cast<std::size_t>(i)] = 10.0F * i;
   list.DataList[6] = 1000.0F;
-  list.resultValid = 1;
-  list.resultSum = 150.0F;
-  list.resultAverage = 30.0F;
-  list.resultAboveCount = 3;
-  list.resultBelowCount = 2;
-  list.resultDivideCount = 0;
-  list.bandCounts = {};
+  list.result.resultValid = 1;
+  list.result.resultSum = 150.0F;
+  list.result.resultAverage = 30.0F;
+  list.result.resultAboveCount = 3;
+  list.result.resultBelowCount = 2;
+  list.result.resultDivideCount = 0;
+  list.result.bandCounts = {};
 }
 
 }  // namespace tallimor::testing

@@ -417,10 +417,10 @@ TEST_F(ImportedFile, ExportThenImportGivesTheProgramsBytes) {
   // file holds the same values and no result.
   auto list = listOf(kAwkwardValues);
   writeProgramFile(dir_.file("PLAIN.TMF"), *list);
-  list->resultValid = 1;
-  list->resultSum = 5;
-  list->resultDivideCount = 2;
-  list->bandCounts[1] = 3;
+  list->result.resultValid = 1;
+  list->result.resultSum = 5;
+  list->result.resultDivideCount = 2;
+  list->result.bandCounts[1] = 3;
   for (bool csv : {false, true}) {
     SCOPED_TRACE(csv ? "CSV" : "text");
     const std::string target = dir_.file(csv ? "CSV.TMF" : "TEXT.TMF");

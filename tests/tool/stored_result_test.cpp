@@ -24,7 +24,7 @@ std::unique_ptr<ListRecord> summedList(const std::vector<float>& values) {
   thresholds[1] = 60;
   thresholds[2] = 40;
   computeSumUp(*list, 2, thresholds);
-  list->resultValid = 1;
+  list->result.resultValid = 1;
   return list;
 }
 
@@ -45,11 +45,13 @@ TEST(StoredResult, DescribesOnlyTheValuesItWasComputedFor) {
        [](ListRecord& l) {
          l.DataList[1] = 41;
          l.DataList[2] = 72.5F;
-         l.resultAboveCount = 9;
+         l.result.resultAboveCount = 9;
        },
        false},
-      {"bands that do not hold every value", [](ListRecord& l) { ++l.bandCounts[1]; }, false},
-      {"a band count no sum-up gives", [](ListRecord& l) { l.resultDivideCount = 1; }, false},
+      {"bands that do not hold every value", [](ListRecord& l) { ++l.result.bandCounts[1]; },
+       false},
+      {"a band count no sum-up gives", [](ListRecord& l) { l.result.resultDivideCount = 1; },
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -61,10 +63,10 @@ TEST(StoredResult, DescribesOnlyTheValuesItWasComputedFor) {
     // The values' own figures are those of a fresh sum-up of them.
     auto fresh = std::make_unique<ListRecord>(*list);
     computeSumUp(*fresh, 0, DivideThresholds{});
-    EXPECT_EQ(check->sum, fresh->resultSum);
-    EXPECT_EQ(check->average, fresh->resultAverage);
-    EXPECT_EQ(check->aboveCount, fresh->resultAboveCount);
-    EXPECT_EQ(check->belowCount, fresh->resultBelowCount);
+    EXPECT_EQ(check->sum, fresh->result.resultSum);
+    EXPECT_EQ(check->average, fresh->result.resultAverage);
+    EXPECT_EQ(check->aboveCount, fresh->result.resultAboveCount);
+    EXPECT_EQ(check->belowCount, fresh->result.resultBelowCount);
   }
 }
 
@@ -87,7 +89,7 @@ TEST(StoredResult, ShowTellsAStaleResultWithTheValuesOwnFigures) {
   std::vector<float> marks(30, 65);
   marks[0] = 64;
   const auto list = summedList(marks);
-  ASSERT_EQ(list->resultSum, 1949);
+  ASSERT_EQ(list->result.resultSum, 1949);
   list->DataList[1] = 146.5F;
   const std::string shown = showReport(*list);
   EXPECT_NE(shown.find("Stored result\nSum                             1949\n"), std::string::npos)

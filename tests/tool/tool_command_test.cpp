@@ -321,7 +321,7 @@ TEST_F(ToolCommand, ShowGivesTheNumberFormAndTheStoredResult) {
             "Average                         4.833333\n"
             "At or above the average         1\n"
             "Below the average               2\n");
-  list->resultValid = 0;
+  list->result.resultValid = 0;
   writeProgramFile(file("B.TMF"), *list);
   EXPECT_EQ(runToolProcess({"show", file("B.TMF")}).out, " 12.5\n-1.25E-09\n 2\n");
 }
@@ -398,13 +398,13 @@ TEST_F(ToolCommand, SumIsThePrograms) {
 
     const SumOutput out = parseSum(result.out);
     EXPECT_EQ(out.figures.at("Values"), numberText(ws->dataCount));
-    EXPECT_EQ(out.figures.at("Sum"), numberText(ws->resultSum));
-    EXPECT_EQ(out.figures.at("Average"), numberText(ws->resultAverage));
-    EXPECT_EQ(out.figures.at("At or above the average"), numberText(ws->resultAboveCount));
-    EXPECT_EQ(out.figures.at("Below the average"), numberText(ws->resultBelowCount));
+    EXPECT_EQ(out.figures.at("Sum"), numberText(ws->result.resultSum));
+    EXPECT_EQ(out.figures.at("Average"), numberText(ws->result.resultAverage));
+    EXPECT_EQ(out.figures.at("At or above the average"), numberText(ws->result.resultAboveCount));
+    EXPECT_EQ(out.figures.at("Below the average"), numberText(ws->result.resultBelowCount));
     std::vector<std::string> bands;
-    for (int k = 1; k <= ws->resultDivideCount; ++k) {
-      bands.push_back(std::to_string(ws->bandCounts[static_cast<std::size_t>(k)]));
+    for (int k = 1; k <= ws->result.resultDivideCount; ++k) {
+      bands.push_back(std::to_string(ws->result.bandCounts[static_cast<std::size_t>(k)]));
     }
     EXPECT_EQ(out.bandCounts, bands);
     EXPECT_EQ(out.figures.count("Median"), c.values.empty() ? 0U : 1U);
@@ -562,8 +562,8 @@ TEST_F(ToolCommand, ExportThenImportGivesTheProgramsBytes) {
   for (int i = 0; i < 500; ++i) values.push_back(static_cast<float>(i) / 3.0F - 50.0F);
   auto list = listOf(values);
   writeProgramFile(file("PLAIN.TMF"), *list);
-  list->resultValid = 1;
-  list->resultSum = 42;
+  list->result.resultValid = 1;
+  list->result.resultSum = 42;
   writeProgramFile(file("RESULT.TMF"), *list);
 
   const struct {

@@ -102,7 +102,7 @@ TEST(Preview, TheResultFollowsAKeyAndIsSummedUpWhenNoneIsHeld) {
     run.setOptions("n", "n", "n", "1", "y");
     run.device.type("k");
     ASSERT_TRUE(run.run(preview)) << held;
-    EXPECT_EQ(run.ws.resultValid, 1) << held;
+    EXPECT_EQ(run.ws.result.resultValid, 1) << held;
     const int asked = run.frameWith(" Press any key to see the result .");
     ASSERT_GE(asked, 0) << held;
     EXPECT_EQ(run.frameRow(asked, 9), "") << held;
@@ -125,7 +125,7 @@ TEST(Preview, TheResultFollowsAKeyAndIsSummedUpWhenNoneIsHeld) {
                                            ""};
     run.expectRows(10, rows, held ? "held" : "summed up");
     EXPECT_EQ(run.row(23), kPreviewEnd) << held;
-    EXPECT_EQ(run.ws.resultDivideCount, held ? 4 : 0) << held;
+    EXPECT_EQ(run.ws.result.resultDivideCount, held ? 4 : 0) << held;
   }
 }
 
@@ -155,8 +155,8 @@ TEST(Preview, AResultOlderThanTheListIsShownAfresh) {
                                          ""};
   run.expectRows(6, rows);
   EXPECT_EQ(run.row(23), kPreviewEnd);
-  EXPECT_EQ(run.ws.resultSum, 150);
-  EXPECT_EQ(run.ws.resultAboveCount, 3);
+  EXPECT_EQ(run.ws.result.resultSum, 150);
+  EXPECT_EQ(run.ws.result.resultAboveCount, 3);
 }
 
 TEST(Preview, WithoutTheResultItEndsAfterTheList) {
@@ -164,7 +164,7 @@ TEST(Preview, WithoutTheResultItEndsAfterTheList) {
   run.setOptions("y", "n", "n", "1", "n");
   ASSERT_TRUE(run.run(preview));
   EXPECT_EQ(run.frameWith(" Press any key to see the result ."), -1);
-  EXPECT_EQ(run.ws.resultValid, 0);
+  EXPECT_EQ(run.ws.result.resultValid, 0);
   EXPECT_EQ(run.row(7), " 12.5");
   EXPECT_EQ(run.row(9), " 2");
   EXPECT_EQ(run.row(10), "");

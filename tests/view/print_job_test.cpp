@@ -218,14 +218,14 @@ TEST(PrintJob, AMissingResultIsAskedForAfterTheList) {
     run.setOptions("n", "n", "n", "1", "y");
     EXPECT_TRUE(runJob(run, "", std::string("k") + answer + "\rkk")) << answer;
     EXPECT_EQ(run.printout(), list) << answer;
-    EXPECT_EQ(run.ws.resultValid, 0) << answer;
+    EXPECT_EQ(run.ws.result.resultValid, 0) << answer;
   }
   for (const char* answer : {"y", ""}) {
     ViewRun run({12.5F, -1, 2});
     run.setOptions("n", "n", "n", "1", "y");
     EXPECT_TRUE(runJob(run, "", std::string("k") + answer + "\rkk")) << answer;
     EXPECT_EQ(run.printout(), list + kSampleResult) << answer;
-    EXPECT_EQ(run.ws.resultValid, 1) << answer;
+    EXPECT_EQ(run.ws.result.resultValid, 1) << answer;
   }
 }
 
@@ -243,8 +243,8 @@ TEST(PrintJob, AResultOlderThanTheListIsPrintedAfresh) {
                               " " + std::string(71, '-'), " Data :  6 ", "", " Sum :  1150 ", "",
                               " Average :  191.6667 ", "", " More than the Average :  1 ", "",
                               " Less than the Average :  5 ", ""}));
-  EXPECT_EQ(run.ws.resultSum, 150);
-  EXPECT_EQ(run.ws.resultBelowCount, 2);
+  EXPECT_EQ(run.ws.result.resultSum, 150);
+  EXPECT_EQ(run.ws.result.resultBelowCount, 2);
 }
 
 TEST(PrintJob, RefusesWithoutSettings) {

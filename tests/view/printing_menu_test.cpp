@@ -240,10 +240,10 @@ TEST(PrintTrap, ASumBeyondTheSingleRangeShowsOverflow) {
     const testing::OwnDiagnosticLog log;
     ViewRun run({big, big});
     if (c.held) {
-      run.ws.resultValid = 1;
-      run.ws.resultSum = big;
-      run.ws.resultAverage = big;
-      run.ws.resultAboveCount = 1;
+      run.ws.result.resultValid = 1;
+      run.ws.result.resultSum = big;
+      run.ws.result.resultAverage = big;
+      run.ws.result.resultAboveCount = 1;
     }
     run.setOptions("n", "n", "n", "1", "y");
     c.keysToTheSumUp(run.device);
@@ -252,8 +252,8 @@ TEST(PrintTrap, ASumBeyondTheSingleRangeShowsOverflow) {
     const int shown = run.frameWith(" Print Error .");
     ASSERT_GE(shown, 0);
     EXPECT_GE(run.frameWith(" Error number : 6"), shown);
-    EXPECT_EQ(run.ws.resultValid, c.held ? 1 : 0);
-    EXPECT_EQ(run.ws.resultSum, c.held ? big : 0);
+    EXPECT_EQ(run.ws.result.resultValid, c.held ? 1 : 0);
+    EXPECT_EQ(run.ws.result.resultSum, c.held ? big : 0);
     EXPECT_EQ(run.ws.trapInForce, Trap::PrintTrap);
     EXPECT_TRUE(log.text().ends_with(
         " printing: the sum of the list is beyond the largest single (failure code 6)\n"))
