@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <utility>
 
-#include "console/ascii.h"
 #include "console/code_page.h"
 #include "tool/text_encoding.h"
 #include "tool/tool_error.h"
@@ -18,9 +17,10 @@ constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 // A refused line is quoted up to this many characters.
 constexpr std::size_t kQuotedLength = 40;
 
-// Tells whether the two texts are the same but for the case of their letters.
+// Tells whether the two texts are the same but for the case of their letters,
+// those of the code page beyond ASCII too (a capital U with umlaut names its small one).
 bool sameWithoutCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && lowerCase(a) == lowerCase(b);
+  return caseFolded(a) == caseFolded(b);
 }
 
 // The text as a refusal quotes it: shortened, control bytes shown as "?".

@@ -334,6 +334,15 @@ TEST(ImportSpreadsheet, LinesThatAreNotUtf8AreReadAsWindows1252) {
        "Pr\xC3\xBC"
        "fung",
        80, false},
+      // A capital beyond ASCII names the same column as its small letter.
+      {utf8,
+       "PR\xC3\x9C"
+       "FUNG",
+       80, false},
+      {latin1,
+       "PR\xC3\x9C"
+       "FUNG",
+       72.5F, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.column);
