@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "console/failure.h"
@@ -56,6 +57,9 @@ namespace {
 // The record of threshold i in the settings file.
 int thresholdRecord(int i) { return i + 2; }
 
+// The bytes of a single field at the start of its record.
+constexpr std::int64_t kSingleFieldBytes = sizeof(float);
+
 // The refusal of a record of the settings file: what it holds and why it
 // cannot be used.
 ToolError settingsError(const std::string& path, int record, std::string_view what, float value,
@@ -78,9 +82,18 @@ Divides checkedSettings(const std::string& path) {
   }
   Divides divides;
   divides.count = static_cast<int>(stored);
+  const std::int64_t length = file.length();
   for (int i = 1; i <= divides.count; ++i) {
-    const float threshold = file.readSingle(thresholdRecord(i));
     const std::string what = "threshold " + std::to_string(i);
+    // A record the file does not reach would be read as 0.
+    const std::int64_t fieldEnd =
+        std::int64_t{thresholdRecord(i) - 1} * kSettingsRecordLength + kSingleFieldBytes;
+    if (length < fieldEnd) {
+      throw ToolError{path + ": record " + std::to_string(thresholdRecord(i)) + " (" + what +
+                      ") lies beyond the file's end (" + std::to_string(length) +
+                      " bytes), though record 1 counts " + std::to_string(divides.count)};
+    }
+    const float threshold = file.readSingle(thresholdRecord(i));
     if (!std::isfinite(threshold)) {
       throw settingsError(path, thresholdRecord(i), what, threshold, "not a finite number");
     }

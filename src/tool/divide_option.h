@@ -28,7 +28,8 @@ Divides parseDivides(std::string_view list);
 // the command never creates it. A file that cannot be read throws ToolError,
 // and so does one whose divides --divides would refuse (a count that is not
 // a whole number from 0 to 20, a threshold that is not finite or is above
-// the one before it), naming the file, the record and the value.
+// the one before it), and one whose count needs a threshold beyond the
+// file's end, naming the file, the record and the value.
 Divides dividesFromSettings(const std::string& path);
 
 // Reads the comma-separated names of --grades, highest band first: each

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -195,6 +196,31 @@ TEST_F(SettingsDivides, EqualNeighboursAndThresholdsBehindTheCountAreNoFault) {
   }
   file.close();
   EXPECT_EQ(thresholdsOf(dividesFromSettings(path())), (std::vector<float>{90, 90, 0}));
+}
+
+TEST_F(SettingsDivides, AThresholdTheCountNeedsBeyondTheFilesEndIsRefused) {
+  // The program writes a record only as far as its field: 3 thresholds end
+  // 4 bytes into record 5.
+  writeSettings({90, 80, 60});
+  ASSERT_EQ(std::filesystem::file_size(path()), 4U * kSettingsRecordLength + 4);
+  EXPECT_EQ(thresholdsOf(dividesFromSettings(path())), (std::vector<float>{90, 80, 60}));
+  // A count of 3 in a file cut after threshold 1 would read 0 for the others.
+  for (const auto size :
+       {std::uintmax_t{3} * kSettingsRecordLength, std::uintmax_t{4} * kSettingsRecordLength + 3}) {
+    SCOPED_TRACE(size);
+    writeSettings({90, 80, 60});
+    std::filesystem::resize_file(path(), size);
+    const int missing = size < 4U * kSettingsRecordLength ? 4 : 5;
+    try {
+      const Divides divides = dividesFromSettings(path());
+      ADD_FAILURE() << "accepted " << divides.count << " divides";
+    } catch (const ToolError& error) {
+      EXPECT_EQ(error.message, path() + ": record " + std::to_string(missing) + " (threshold " +
+                                   std::to_string(missing - 2) + ") lies beyond the file's end (" +
+                                   std::to_string(size) + " bytes), though record 1 counts 3");
+      EXPECT_EQ(error.status, kToolFailed);
+    }
+  }
 }
 
 TEST_F(SettingsDivides, AMissingFileIsAnErrorAndStaysMissing) {
