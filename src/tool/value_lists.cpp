@@ -272,6 +272,11 @@ std::optional<std::size_t> ValueImport::valueColumn(const std::vector<std::strin
     if (*index == 0) {
       throw ToolError{name_ + ": --column 0: fields are counted from 1"};
     }
+    if (*index > kLongestImportLine + 1) {
+      throw ToolError{name_ + ": --column " + *options_.column +
+                      ": no line holds that many fields (a line has at most " +
+                      std::to_string(kLongestImportLine) + " characters)"};
+    }
     column_ = *index - 1;
     return *column_;
   }

@@ -236,6 +236,13 @@ TEST(ImportSpreadsheet, RefusalsNameTheLineTheFieldAndTheFormExpected) {
       {"1;2\n", columnOption("Mark"),
        "in.txt: --column \"Mark\": the input has no header line to name its fields (expected a "
        "field's number from 1)"},
+      // A field no line of at most 1024 characters reaches, named as typed.
+      {"1;2\n", columnOption("1026"),
+       "in.txt: --column 1026: no line holds that many fields (a line has at most 1024 "
+       "characters)"},
+      {"1;2\n", columnOption("99999999999999999999"),
+       "in.txt: --column 99999999999999999999: no line holds that many fields (a line has at "
+       "most 1024 characters)"},
       {"Name;Mark\n", {}, "in.txt: no values to import"},
       {"Name;Mark;Remark\nAnna;;\nBen;;ill\nCem;72;\n",
        {},
