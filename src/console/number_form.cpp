@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <limits>
 
+#include "system/decimal_reading.h"
+
 namespace tallimor {
 namespace {
 
@@ -206,7 +208,7 @@ NumberScan scanNumber(std::string_view text) {
   *end++ = 'e';
   end = std::to_chars(end, digits + sizeof digits, power).ptr;
   double magnitude = 0;
-  auto [ptr, error] = std::from_chars(digits, end, magnitude);
+  auto [ptr, error] = readDecimal(digits, end, magnitude);
   (void)ptr;
   if (error == std::errc::result_out_of_range) {
     magnitude = count + power > 0 ? std::numeric_limits<double>::infinity() : 0.0;

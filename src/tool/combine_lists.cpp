@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "system/decimal_reading.h"
 #include "system/os_calls.h"
 #include "tool/list_summary.h"
 #include "tool/tool_error.h"
@@ -95,7 +96,7 @@ WeightedFile weightedFile(const std::string& operand) {
   if (file.path.empty()) throw operandError(operand, "an empty file name");
   if (weight.empty()) throw operandError(operand, "an empty weight");
   const char* const end = weight.data() + weight.size();
-  const auto [stop, error] = std::from_chars(weight.data(), end, file.weight);
+  const auto [stop, error] = readDecimal(weight.data(), end, file.weight);
   if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range)) {
     throw operandError(operand, "the weight \"" + weight +
                                     "\" is not a number (FILE:WEIGHT splits at the last colon)");

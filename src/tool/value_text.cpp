@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "console/number_form.h"
+#include "system/decimal_reading.h"
 
 namespace tallimor {
 namespace {
@@ -62,7 +63,7 @@ double nearestDouble(std::string_view text) {
     return negative ? -magnitude : magnitude;
   }
   double value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
+  readDecimal(text.data(), text.data() + text.size(), value);
   return value;
 }
 
@@ -107,7 +108,7 @@ float shownSingle(double value) {
   const std::to_chars_result written =
       std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 6);
   double rounded = 0;
-  std::from_chars(text, written.ptr, rounded);
+  readDecimal(text, written.ptr, rounded);
   if (!fitsSingle(rounded)) {
     return rounded > 0 ? std::numeric_limits<float>::infinity()
                        : -std::numeric_limits<float>::infinity();
