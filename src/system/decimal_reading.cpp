@@ -9,9 +9,10 @@
 #include "system/forced_fallbacks.h"
 
 #if !defined(__cpp_lib_to_chars) || TALLIMOR_FALLBACKS_FORCED
-#include <clocale>
 #include <locale.h>
+
 #include <cerrno>
+#include <clocale>
 #include <cstdlib>
 #include <string>
 #if defined(__APPLE__)
