@@ -2,8 +2,6 @@
 // values costs no more than setting its text.
 #include "report/canvas.h"
 
-#include <fontconfig/fontconfig.h>
-
 namespace tallimor {
 namespace {
 
@@ -17,29 +15,16 @@ bool drawn = false;
 
 void releaseDrawingLibraries() {
   // Asking for the font map of a run that drew nothing (a refused command
-  // line) would make one, whose thread then reads fontconfig's caches while
-  // FcFini ends them, which fontconfig stops the program for.
+  // line) would make one, and pango's font-sorting thread with it, only to
+  // let it go.
   if (!drawn) return;
-  // Pango sorts fonts in a thread of its own, whose last job can hold the
-  // font map, and with it cairo's fonts, a moment after the default is let
-  // go; cairo's caches may be reset only once no font is alive, so this
-  // waits for the font map's end, and keeps the caches should it not come.
-  GWeakRef fontMap;
-  g_weak_ref_init(&fontMap, pango_cairo_font_map_get_default());
+  // Pango's font map goes, and with it the fonts it holds. Cairo's and
+  // fontconfig's caches stay for the life of the process: pango sorts fonts
+  // in a thread of its own, which can still hold a font or a pattern from
+  // them after the font map has ended, and there is no waiting for it, so
+  // resetting them (cairo_debug_reset_static_data, FcFini) would now and
+  // then find an entry alive and stop the program by an assertion.
   pango_cairo_font_map_set_default(nullptr);
-  bool ended = false;
-  for (int wait = 0; wait < 200 && !ended; ++wait) {
-    GObject* alive = static_cast<GObject*>(g_weak_ref_get(&fontMap));
-    ended = alive == nullptr;
-    if (alive != nullptr) {
-      g_object_unref(alive);
-      g_usleep(5000);
-    }
-  }
-  g_weak_ref_clear(&fontMap);
-  if (!ended) return;
-  cairo_debug_reset_static_data();
-  FcFini();
 }
 
 Canvas::Canvas(cairo_t* cr)

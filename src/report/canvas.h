@@ -35,9 +35,9 @@ struct Font {
 
 enum class Align { Left, Centre, Right };
 
-// Gives back what the font and drawing libraries keep for the whole run, so
-// a program that ends leaves nothing held (and leak checkers see no leak);
-// nothing when no canvas was made.
+// Lets go of pango's font map, and with it the fonts it holds, at the end
+// of a run that drew (nothing when no canvas was made); the caches of
+// cairo and fontconfig stay for the life of the process.
 void releaseDrawingLibraries();
 
 class Canvas {

@@ -152,9 +152,8 @@ std::size_t threadCount() {
 }
 
 // A run that drew nothing leaves the drawing libraries alone at its end:
-// asking for pango's font map there would make one, whose thread reads
-// fontconfig's caches while they are ended, and fontconfig stops the
-// program for that now and then.
+// asking for pango's font map there would make one, and pango's
+// font-sorting thread with it, for nothing.
 TEST(DrawingLibraries, ARunThatDrewNothingStartsNoFontThreadAtItsEnd) {
   const std::size_t before = threadCount();
   releaseDrawingLibraries();
