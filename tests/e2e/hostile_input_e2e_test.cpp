@@ -163,11 +163,14 @@ TEST_F(HostileInputE2eTest, AControlInTheTerminalTypeOrAnArgumentNeverReachesThe
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     terminal->press({"C-l"});
-    enterLine("clear; " + c.command + "; echo \"ended $?\"");
-    // The line the echo prints, not the command line that holds its text.
-    ASSERT_TRUE(terminal->waitFor("the program's end", [](const std::vector<std::string>& rows) {
+    // The line printf prints after this case's run: its words are not in
+    // the command line (which may wrap to start a row anywhere), nor on the
+    // screen of the case before, which the shell may not have cleared yet.
+    const std::string ended = std::string(c.what) + " ended ";
+    enterLine("clear; " + c.command + "; printf '%s ended %s\\n' '" + c.what + "' \"$?\"");
+    ASSERT_TRUE(terminal->waitFor("the program's end", [&](const std::vector<std::string>& rows) {
       for (const std::string& row : rows) {
-        if (row.starts_with("ended ")) return true;
+        if (row.starts_with(ended)) return true;
       }
       return false;
     }));
