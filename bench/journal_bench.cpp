@@ -17,9 +17,10 @@
 // cost the commit adds to the longest in-place operation.
 //
 // A paste of 300 values into a list of 9000 on the real program, with the
-// journal on the disk beside the same paste without a journal: the time
-// until the last value is on the terminal, their ratio, and the bytes the
-// program tree sent to the disk per pasted value.
+// journal on the disk beside the same paste without a journal, each round
+// into lists of its own: the time until the last value is on the terminal,
+// their ratio, and the bytes (whole pages) the program tree had written to
+// the disk per pasted value and per paste.
 //
 // CPU per typed key (a digit, then Backspace) at the main prompt of the
 // real program holding 10000 values, beside the same with 20 values, both
@@ -418,43 +419,67 @@ double pasteMs(bench::PtySession& session, int round, int values) {
 constexpr int kPastedValues = 300;
 constexpr int kListBeforePaste = 9000;
 
+// Whether the program refused a value of the paste for a full list.
+bool refusedAny(bench::PtySession& session, std::size_t from) {
+  return session.outputFrom(from).find("Data memory is full") != std::string::npos;
+}
+
 void BM_PasteIntoALongListDurableAgainstWithout(benchmark::State& state) {
-  DiskDir durable;
-  DiskDir plain;
-  if (const char* why = durable.unusable()) return state.SkipWithError(why);
-  blockJournals(plain.path());
-  offerListOf(durable.path(), kListBeforePaste);
-  offerListOf(plain.path(), kListBeforePaste);
-  bench::PtySession kept(bench::programUnderTest(), durable.path());
-  bench::PtySession without(bench::programUnderTest(), plain.path());
-  if (!acceptOffer(kept) || !acceptOffer(without)) {
-    return state.SkipWithError("the program did not reach its main prompt with the list");
-  }
   std::vector<double> withMs;
   std::vector<double> withoutMs;
   std::int64_t withBytes = 0;
   std::int64_t withoutBytes = 0;
   int round = 0;
   for (auto _ : state) {
-    const std::int64_t keptBefore = diskBytesWritten(kept.pid());
-    const double a = pasteMs(kept, round, kPastedValues);
-    const std::int64_t keptAfter = diskBytesWritten(kept.pid());
-    const std::int64_t plainBefore = diskBytesWritten(without.pid());
-    const double b = pasteMs(without, round, kPastedValues);
-    withoutBytes += diskBytesWritten(without.pid()) - plainBefore;
+    // Each round pastes into a list of its own, offered afresh to programs
+    // of their own: a list of 9000 takes 300 values once, and a second
+    // paste would measure values the full list refuses.
+    state.PauseTiming();
+    auto durable = std::make_unique<DiskDir>();
+    auto plain = std::make_unique<DiskDir>();
+    if (const char* why = durable->unusable()) return state.SkipWithError(why);
+    blockJournals(plain->path());
+    offerListOf(durable->path(), kListBeforePaste);
+    offerListOf(plain->path(), kListBeforePaste);
+    auto kept = std::make_unique<bench::PtySession>(bench::programUnderTest(), durable->path());
+    auto without = std::make_unique<bench::PtySession>(bench::programUnderTest(), plain->path());
+    if (!acceptOffer(*kept) || !acceptOffer(*without)) {
+      return state.SkipWithError("the program did not reach its main prompt with the list");
+    }
+    state.ResumeTiming();
+    const std::size_t keptFrom = kept->size();
+    const std::size_t withoutFrom = without->size();
+    const std::int64_t keptBefore = diskBytesWritten(kept->pid());
+    const double a = pasteMs(*kept, round, kPastedValues);
+    const std::int64_t keptAfter = diskBytesWritten(kept->pid());
+    const std::int64_t plainBefore = diskBytesWritten(without->pid());
+    const double b = pasteMs(*without, round, kPastedValues);
+    withoutBytes += diskBytesWritten(without->pid()) - plainBefore;
     if (a < 0 || b < 0) return state.SkipWithError("a pasted value never reached the terminal");
+    if (refusedAny(*kept, keptFrom) || refusedAny(*without, withoutFrom)) {
+      return state.SkipWithError("the list refused pasted values");
+    }
     withMs.push_back(a);
     withoutMs.push_back(b);
     withBytes += keptAfter - keptBefore;
     ++round;
+    // The programs end with their sessions, then the directories go.
+    state.PauseTiming();
+    kept.reset();
+    without.reset();
+    durable.reset();
+    plain.reset();
+    state.ResumeTiming();
   }
   // Medians: a paste waits on one flush or few, whose time varies widely
-  // with what else the disk is doing.
+  // with what else the disk is doing. The disk's bytes are the kernel's
+  // count of what the program tree had written to the disk: whole pages.
   const auto n = static_cast<double>(state.iterations());
   state.counters["with_ms"] = medianOf(withMs);
   state.counters["without_ms"] = medianOf(withoutMs);
   state.counters["ratio"] = medianOf(withMs) / medianOf(withoutMs);
   state.counters["disk_bytes_per_value"] = static_cast<double>(withBytes) / (n * kPastedValues);
+  state.counters["disk_pages_per_paste"] = static_cast<double>(withBytes) / (n * 4096);
   state.counters["disk_bytes_per_value_without"] =
       static_cast<double>(withoutBytes) / (n * kPastedValues);
 }
