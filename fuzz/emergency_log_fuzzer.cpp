@@ -1,7 +1,8 @@
 // Fuzzes the emergency-log reader with any bytes as the log, and the crash
 // flag reader with the same bytes as the flag file. The last entry read must
 // be the four texts the records of the stored count hold; a count that is not
-// a whole number from 1 on, or a text longer than its record, must be
+// a whole number from 1 on, a log too short for the entry its count names, a
+// text longer than its record, or a last entry that names no file, must be
 // refused with its failure code. An entry appended behind it must be the
 // last entry read afterwards.
 #include <cmath>
@@ -56,6 +57,11 @@ ExpectedEntry expectedEntry(const Bytes& bytes) {
   ExpectedEntry expected;
   const auto k = static_cast<std::int64_t>(stored);
   expected.count = k;
+  // A log must hold its last entry up to the length of its prefix, the
+  // first two bytes of record 4k.
+  if (bytes.size() < static_cast<std::size_t>(4 * k - 1) * kRecord + 2) {
+    return {{}, kBadRecordNumber};
+  }
   // Entry 1's date sits in record 1 behind the count.
   const StoredText texts[] = {k == 1 ? storedText(bytes, 1, 4) : storedText(bytes, 4 * k - 3, 0),
                               storedText(bytes, 4 * k - 2, 0), storedText(bytes, 4 * k - 1, 0),
@@ -63,6 +69,8 @@ ExpectedEntry expectedEntry(const Bytes& bytes) {
   for (const StoredText& text : texts) {
     if (text.failure != 0) return {{}, text.failure};
   }
+  // An entry that names no file was never written.
+  if (texts[2].text.empty()) return {{}, kBadRecordNumber};
   expected.entry = {texts[0].text, texts[1].text, texts[2].text, texts[3].text};
   return expected;
 }
@@ -90,7 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(*entry == expected.entry, "the entry read is the texts of the last entry's records");
 
   if (expected.count < kLongestAppendedLog) {
-    const LogEntry added{entry->logFilePath, entry->logFileName, entry->logTime, entry->logDate};
+    // The texts moved round, so that the entry read back is told from the one
+    // before it; the name stays a name, as no entry without one is read.
+    const LogEntry added{entry->logTime, entry->logFilePath, entry->logFileName, entry->logDate};
     check(appendLogEntry(kEmergencyLogFileName, added) == expected.count + 1,
           "appending counts one more entry");
     check(readLastLogEntry(kEmergencyLogFileName) == added, "the entry appended is read last");
