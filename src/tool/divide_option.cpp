@@ -89,9 +89,10 @@ Divides checkedSettings(const std::string& path) {
     const std::int64_t fieldEnd =
         std::int64_t{thresholdRecord(i) - 1} * kSettingsRecordLength + kSingleFieldBytes;
     if (length < fieldEnd) {
-      throw ToolError{path + ": record " + std::to_string(thresholdRecord(i)) + " (" + what +
-                      ") lies beyond the file's end (" + std::to_string(length) +
-                      " bytes), though record 1 counts " + std::to_string(divides.count)};
+      std::string message = path + ": record " + std::to_string(thresholdRecord(i));
+      message += " (" + what + ") lies beyond the file's end (" + std::to_string(length);
+      message += " bytes), though record 1 counts " + std::to_string(divides.count);
+      throw ToolError{message};
     }
     const float threshold = file.readSingle(thresholdRecord(i));
     if (!std::isfinite(threshold)) {
