@@ -356,6 +356,12 @@ int TerminalDevice::decodeUtf8(int lead) {
     }
     character = (character << 6) | static_cast<char32_t>(c & 0x3f);
   }
+  // A character written in more bytes than it needs, or half of a UTF-16
+  // pair, is no character: it would spell a letter the bytes do not show.
+  constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
+  if (character < kLeast[follow] || (character >= 0xd800 && character <= 0xdfff)) {
+    return kKeyUnknown;
+  }
   std::optional<std::uint8_t> byte = byteFor(character);
   return byte ? *byte : kKeyUnknown;
 }

@@ -54,6 +54,13 @@ TEST_F(HostileInputE2eTest, MainScreenSurvivesJunkAndStillTakesValues) {
   enterLine("");
   ASSERT_TRUE(terminal->waitForRow(20, " Error data or command !!!"));
 
+  // An overlong form, or a surrogate, spells no letter: e0 81 81 would be an
+  // A, ed a0 80 half of a pair. Each costs one key.
+  terminal->sendBytes({"e0", "81", "81", "ed", "a0", "80", "78"});
+  ASSERT_TRUE(terminal->waitForRow(18, " Input Data/Command : x"));
+  enterLine("");
+  ASSERT_TRUE(terminal->waitForRow(20, " Error data or command !!!"));
+
   // It still answers, and is still the same run.
   enterLine("5");
   ASSERT_TRUE(terminal->waitForRow(5, " 1  :  5"));
