@@ -278,16 +278,6 @@ TEST(CrashHandling, AFlagThatCannotBeWrittenStillSavesAndNamesTheFile) {
   EXPECT_EQ(valuesOf(run.storedList("TMir 1.TMF")), std::vector<float>{5.0F});
 }
 
-// Fills the disk up with one file, so that no further block can be had.
-void fillUp(const testing::SmallDisk& disk) {
-  const int fd = ::open(disk.file("filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  ASSERT_GE(fd, 0);
-  const std::vector<char> block(4096, 'f');
-  while (::write(fd, block.data(), block.size()) > 0) {
-  }
-  ::close(fd);
-}
-
 // Every failure of the crash handling is in the diagnostic log with its
 // cause, where the screen shows an apology at most: on a full disk the flag,
 // the save and the log entry all fail, each with its file named.
@@ -295,7 +285,7 @@ TEST(CrashHandling, EachFailedStepIsToldInTheDiagnosticLogOnAFullDisk) {
   const testing::TempDir dir;
   testing::SmallDisk disk(dir.file("disk"), "64k");
   TALLIMOR_REQUIRE_MOUNTED(disk);
-  fillUp(disk);
+  disk.fillUp();
   const testing::OwnDiagnosticLog log;
   ProgramRun run(ShellSetup{"/opt/tallimor", disk.path()});
   run.screens.crashTrap = [](Console& c, Workspace& w, const Failure& failure) {

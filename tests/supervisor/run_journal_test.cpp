@@ -23,21 +23,11 @@
 namespace tallimor {
 namespace {
 
-// Fills the disk up with one file, so that no further block can be had.
-void fillUp(const testing::SmallDisk& disk) {
-  const int fd = ::open(disk.file("filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  ASSERT_GE(fd, 0);
-  const std::vector<char> block(4096, 'f');
-  while (::write(fd, block.data(), block.size()) > 0) {
-  }
-  ::close(fd);
-}
-
 TEST(RunJournal, ARunWithoutItsJournalIsToldOnceWithTheDirectoryAndTheReason) {
   const testing::TempDir dir;
   testing::SmallDisk disk(dir.file("disk"), "64k");
   TALLIMOR_REQUIRE_MOUNTED(disk);
-  fillUp(disk);
+  disk.fillUp();
   const struct {
     const char* what;
     std::string directory;

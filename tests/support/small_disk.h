@@ -3,14 +3,17 @@
 // end. Mounting needs the right to; without it the test is skipped.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace tallimor::testing {
 
@@ -35,6 +38,15 @@ class SmallDisk {
   const std::string& reason() const { return reason_; }
   const std::string& path() const { return path_; }
   std::string file(const std::string& name) const { return path_ + "/" + name; }
+  // Fills the disk up with one file, so that no further block can be had.
+  void fillUp() const {
+    const int fd = ::open(file("filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    const std::vector<char> block(4096, 'f');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    ::close(fd);
+  }
 
  private:
   std::string path_;
