@@ -68,6 +68,8 @@ void printSavedAs(Console& console, const CrashState& state) {
 
 void emergencySave(Console& console, Workspace& ws, CrashState& state) {
   armTrap(ws, Trap::SaveFailureTrap);
+  // The file the save goes to, for the diagnostic log; empty until known.
+  std::string target;
   try {
     console.printText("");
     console.printText("  Loading data...");
@@ -76,7 +78,8 @@ void emergencySave(Console& console, Workspace& ws, CrashState& state) {
     findFreeEmergencyFileName(startDirectory(console), state.emergencyName);
     // The new file is made before the sum-up, so a directory that takes no
     // file fails the save at once.
-    DataFileReplacement file(hostPath(state.emergencyName, startDirectory(console)));
+    target = hostPath(state.emergencyName, startDirectory(console));
+    DataFileReplacement file(target);
     if (autoStatisticsForSave(console)) {
       console.printText(" Auto summing up befroe save ....");
       console.present();
@@ -87,8 +90,7 @@ void emergencySave(Console& console, Workspace& ws, CrashState& state) {
     state.emergencySaved = true;
   } catch (const Failure& failure) {
     state.saveFailure = failure;
-    logDiagnostic("emergency save", failure,
-                  hostPath(state.emergencyPath + state.emergencyName, startDirectory(console)));
+    logDiagnostic("emergency save", failure, target);
     console.printText("  Saving was failed.");
     console.printText("");
     console.printText("  Very   Sorry !!!   ");
