@@ -62,9 +62,11 @@ std::optional<std::string> findIgnoringCase(const std::string& directory,
   const int err = namesInDirectory(directory, names);
   if (err == ENOENT || err == ENOTDIR || err == EACCES || err == EPERM) return std::nullopt;
   if (err != 0) throw Failure(kDeviceIoError, err, directory);
+  const std::string wanted = caseFolded(component);
   std::optional<std::string> found;
   for (std::string& name : names) {
-    if (sameNameIgnoringCase(name, component) && (!found || name < *found)) found = std::move(name);
+    const bool same = name == component || caseFolded(name) == wanted;
+    if (same && (!found || name < *found)) found = std::move(name);
   }
   return found;
 }
