@@ -163,7 +163,7 @@ std::optional<std::string> offeredNow(const std::string& startDirectory) {
     if (osCalls().stat(flag.c_str(), &info) != 0) return std::nullopt;
     if (readCrashFlag(flag) != 1.0F) return std::nullopt;
     const LogEntry entry = readLastLogEntry(emergencyLogPath(startDirectory));
-    const std::string file = hostPath(entry.logFilePath + entry.logFileName, startDirectory);
+    const std::string file = hostPathOnDrive(entry.logFilePath + entry.logFileName, startDirectory);
     if (osCalls().stat(file.c_str(), &info) != 0) return std::nullopt;
     return file;
   } catch (...) {
