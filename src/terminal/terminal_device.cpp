@@ -2,7 +2,6 @@
 #include "terminal/terminal_device.h"
 
 #include <curses.h>
-#include <langinfo.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -185,7 +184,7 @@ int translateKeyCode(int code) {
 
 TerminalDevice::TerminalDevice() : shown_(std::make_unique<TextScreen>()) {
   std::setlocale(LC_ALL, "");
-  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  utf8_ = terminalTakesUtf8();
   rescue.armed = tcgetattr(STDIN_FILENO, &rescue.original) == 0 ? 1 : 0;
   if (wakePipe.readEnd < 0 && wakePipe.open()) wakeWriteEnd = wakePipe.writeEnd;
   installSignalHandlers();
@@ -343,7 +342,7 @@ int TerminalDevice::decodeUtf8(int lead) {
                : lead >= 0xf0 && lead <= 0xf4 ? 3
                                               : 0;
   if (follow == 0) return kKeyUnknown;
-  char32_t character = static_cast<char32_t>(lead & (0x3f >> follow));
+  std::string bytes(1, static_cast<char>(lead));
   // The bytes of one character arrive together; a byte that does not
   // continue it is read again as a key of its own.
   timeout(20);
@@ -354,15 +353,14 @@ int TerminalDevice::decodeUtf8(int lead) {
       ungetch(c);
       return kKeyUnknown;
     }
-    character = (character << 6) | static_cast<char32_t>(c & 0x3f);
+    bytes += static_cast<char>(c);
   }
   // A character written in more bytes than it needs, or half of a UTF-16
-  // pair, is no character: it would spell a letter the bytes do not show.
-  constexpr char32_t kLeast[] = {0, 0x80, 0x800, 0x10000};
-  if (character < kLeast[follow] || (character >= 0xd800 && character <= 0xdfff)) {
-    return kKeyUnknown;
-  }
-  std::optional<std::uint8_t> byte = byteFor(character);
+  // pair, is no character (utf8Character refuses both): it would spell a
+  // letter the bytes do not show.
+  const auto character = utf8Character(bytes);
+  if (!character) return kKeyUnknown;
+  std::optional<std::uint8_t> byte = byteFor(character->first);
   return byte ? *byte : kKeyUnknown;
 }
 
