@@ -39,11 +39,9 @@ std::string withLeadingZero(std::string text) {
 
 std::string shownBandHeading(const Divides& divides, std::size_t k) {
   const auto thresholds = std::span<const float>(divides.thresholds).subspan(1, divides.count);
-  const std::string bounds = bandLabel(thresholds, k);
-  std::string heading = bandHeading(divides, k);
   // The bounds end the heading, behind the band's name.
-  if (!heading.ends_with(bounds)) return heading;
-  return heading.substr(0, heading.size() - bounds.size()) + withLeadingZero(bounds);
+  const std::string bounds = withLeadingZero(bandLabel(thresholds, k));
+  return divides.grades.empty() ? bounds : divides.grades[k - 1] + " " + bounds;
 }
 
 std::string shownNumber(double value) {
