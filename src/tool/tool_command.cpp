@@ -145,6 +145,12 @@ refused, 2 when the command line is wrong.
 )help";
 
 // The note of the lines an import left out for their empty cells.
+// Adds one line to what the run says on standard error.
+void addErrorLine(ToolRun& run, const std::string& line) {
+  if (!run.err.empty()) run.err += '\n';
+  run.err += line;
+}
+
 std::string skippedNote(const std::string& name, const std::vector<std::size_t>& lines) {
   constexpr std::size_t kLinesNamed = 10;
   std::string note = name + ": " + std::to_string(lines.size()) +
@@ -171,7 +177,7 @@ std::vector<float> readValues(int fd, const std::string& name, const ImportOptio
         run.err = noteLine(name + ": not UTF-8, read as " + std::string(kEightBitEncoding));
       }
       if (!import.skippedLines().empty()) {
-        run.err += (run.err.empty() ? "" : "\n") + skippedNote(name, import.skippedLines());
+        addErrorLine(run, skippedNote(name, import.skippedLines()));
       }
       return values;
     }
@@ -203,11 +209,10 @@ void sumOfFiles(const Request& request, const GatheredFiles& gathered, const Div
                 ToolRun& run) {
   const auto tell = [&run](const ToolError& error) {
     run.status = kToolFailed;
-    run.err += (run.err.empty() ? "" : "\n") + errorLine(error);
+    addErrorLine(run, errorLine(error));
   };
   for (const ToolError& failure : gathered.failures) tell(failure);
-  for (const std::string& note : gathered.notes)
-    run.err += (run.err.empty() ? "" : "\n") + noteLine(note);
+  for (const std::string& note : gathered.notes) addErrorLine(run, noteLine(note));
   std::vector<NamedValues> files;
   for (const std::string& path : gathered.files) {
     try {
@@ -220,7 +225,7 @@ void sumOfFiles(const Request& request, const GatheredFiles& gathered, const Div
   }
   if (!files.empty()) run.out = sumTable(files, divides, {request.csv, request.sample});
   const std::size_t unread = gathered.failures.size() + gathered.files.size() - files.size();
-  run.err += (run.err.empty() ? "" : "\n") + filesReadNote(files.size(), unread);
+  addErrorLine(run, filesReadNote(files.size(), unread));
 }
 
 // Runs one command into the run.
