@@ -5,6 +5,8 @@
 
 #include <atomic>
 
+#include "system/signal_actions.h"
+
 namespace tallimor {
 namespace {
 
@@ -15,11 +17,8 @@ static_assert(std::atomic<FatalEnding>::is_always_lock_free);
 // Ends the process by the signal itself: its default action, no longer
 // held back by the handler that is running.
 [[noreturn]] void endBySignal(int signal) noexcept {
-  ::signal(signal, SIG_DFL);
-  sigset_t held;
-  sigemptyset(&held);
-  sigaddset(&held, signal);
-  sigprocmask(SIG_UNBLOCK, &held, nullptr);
+  defaultSignal(signal);
+  releaseSignal(signal);
   raise(signal);
   // A signal whose default action does not end the process.
   _exit(128 + signal);

@@ -30,7 +30,7 @@ void ignoreSignal(int signal, struct sigaction* previous) {
   handleSignal(signal, SIG_IGN, 0, previous);
 }
 
-void defaultSignal(int signal) { handleSignal(signal, SIG_DFL); }
+void defaultSignal(int signal) noexcept { handleSignal(signal, SIG_DFL); }
 
 struct sigaction signalAction(int signal) {
   struct sigaction found {};

@@ -23,7 +23,7 @@ void handleSignalWithInfo(int signal, SignalInfoHandler handler, int flags = 0);
 // Ignores the signal; the action it replaces goes into previous when given.
 void ignoreSignal(int signal, struct sigaction* previous = nullptr);
 // Gives the signal its default action back.
-void defaultSignal(int signal);
+void defaultSignal(int signal) noexcept;
 // The action in force for the signal.
 struct sigaction signalAction(int signal);
 // Puts an action that signalAction, or a replacement, gave back.
